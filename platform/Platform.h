@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Everything that differs between Windows and the other systems lives behind these functions.
+namespace platform {
+
+// Loads a shared library by file name, reusing one already loaded; nullptr when it cannot.
+void* loadLibrary(const std::string& fileName);
+void* findSymbol(void* library, const char* name);
+
+std::string executablePath();
+std::string oemToAnsi(const std::string& text);
+std::string lowerCaseByLocale(const std::string& text);
+std::string fileNameOf(const std::string& path);
+
+// The show state the process was started with (SW_* values); 10, the normal default, when none.
+int startupShowState();
+
+std::uintptr_t moduleOffset(const void* codeAddress);
+std::string moduleFileName(const void* codeAddress);
+
+std::string environmentValue(const char* name, bool* present = nullptr);
+
+} // namespace platform

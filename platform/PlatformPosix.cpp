@@ -1,0 +1,79 @@
+#include "Platform.h"
+
+#include <cctype>
+#include <clocale>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <unistd.h>
+#include <vector>
+
+namespace platform {
+
+void* loadLibrary(const std::string& fileName)
+{
+    if (void* loaded = dlopen(fileName.c_str(), RTLD_NOW | RTLD_NOLOAD))
+        return loaded;
+    return dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+void* findSymbol(void* library, const char* name)
+{
+    return dlsym(library, name);
+}
+
+std::string executablePath()
+{
+    std::vector<char> buffer(4096);
+    const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+    return length > 0 ? std::string(buffer.data(), static_cast<size_t>(length)) : std::string();
+}
+
+std::string oemToAnsi(const std::string& text)
+{
+    return text;
+}
+
+std::string lowerCaseByLocale(const std::string& text)
+{
+    std::string lower = text;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+std::string fileNameOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int startupShowState()
+{
+    return 10;
+}
+
+std::uintptr_t moduleOffset(const void* codeAddress)
+{
+    Dl_info info{};
+    if (dladdr(codeAddress, &info) == 0 || info.dli_fbase == nullptr)
+        return 0;
+    return reinterpret_cast<std::uintptr_t>(codeAddress) - reinterpret_cast<std::uintptr_t>(info.dli_fbase);
+}
+
+std::string moduleFileName(const void* codeAddress)
+{
+    Dl_info info{};
+    if (dladdr(codeAddress, &info) == 0 || info.dli_fname == nullptr || *info.dli_fname == '\0')
+        return fileNameOf(executablePath());
+    return fileNameOf(info.dli_fname);
+}
+
+std::string environmentValue(const char* name, bool* present)
+{
+    const char* value = std::getenv(name);
+    if (present)
+        *present = value != nullptr;
+    return value ? value : "";
+}
+
+} // namespace platform

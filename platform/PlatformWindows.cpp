@@ -1,0 +1,101 @@
+#include "Platform.h"
+
+#include <cstdlib>
+#include <vector>
+#include <windows.h>
+
+namespace platform {
+
+void* loadLibrary(const std::string& fileName)
+{
+    if (HMODULE loaded = GetModuleHandleA(fileName.c_str()))
+        return loaded;
+    return LoadLibraryA(fileName.c_str());
+}
+
+void* findSymbol(void* library, const char* name)
+{
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
+}
+
+static std::string moduleFullPath(HMODULE module)
+{
+    std::vector<char> buffer(MAX_PATH);
+    for (;;) {
+        const DWORD length = GetModuleFileNameA(module, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0)
+            return std::string();
+        if (length < buffer.size())
+            return std::string(buffer.data(), length);
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::string executablePath()
+{
+    return moduleFullPath(nullptr);
+}
+
+std::string oemToAnsi(const std::string& text)
+{
+    if (text.empty())
+        return text;
+    std::string converted = text;
+    OemToCharBuffA(text.data(), converted.data(), static_cast<DWORD>(text.size()));
+    return converted;
+}
+
+std::string lowerCaseByLocale(const std::string& text)
+{
+    std::string lower = text;
+    if (!lower.empty())
+        CharLowerBuffA(lower.data(), static_cast<DWORD>(lower.size()));
+    return lower;
+}
+
+std::string fileNameOf(const std::string& path)
+{
+    const auto separator = path.find_last_of("\\/");
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+int startupShowState()
+{
+    STARTUPINFOA info{};
+    info.cb = sizeof info;
+    GetStartupInfoA(&info);
+    return (info.dwFlags & STARTF_USESHOWWINDOW) ? info.wShowWindow : SW_SHOWDEFAULT;
+}
+
+static HMODULE moduleHolding(const void* codeAddress)
+{
+    HMODULE module = nullptr;
+    const DWORD flags = GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
+    if (!GetModuleHandleExA(flags, static_cast<LPCSTR>(codeAddress), &module))
+        return nullptr;
+    return module;
+}
+
+std::uintptr_t moduleOffset(const void* codeAddress)
+{
+    const HMODULE module = moduleHolding(codeAddress);
+    if (!module)
+        return 0;
+    return reinterpret_cast<std::uintptr_t>(codeAddress) - reinterpret_cast<std::uintptr_t>(module);
+}
+
+std::string moduleFileName(const void* codeAddress)
+{
+    const HMODULE module = moduleHolding(codeAddress);
+    return fileNameOf(module ? moduleFullPath(module) : executablePath());
+}
+
+std::string environmentValue(const char* name, bool* present)
+{
+    const char* value = std::getenv(name);
+    if (present)
+        *present = value != nullptr;
+    return value ? value : "";
+}
+
+} // namespace platform

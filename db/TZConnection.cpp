@@ -1,0 +1,115 @@
+#include "TZConnection.h"
+
+#include "ClientError.h"
+#include "ClientLibrary.h"
+#include "EZSQLException.h"
+
+namespace {
+
+constexpr int connectTimeoutOption = 0;            // MYSQL_OPT_CONNECT_TIMEOUT
+constexpr unsigned long connectWithDatabase = 8;   // CLIENT_CONNECT_WITH_DB
+constexpr unsigned int defaultPort = 3306;
+
+} // namespace
+
+TZConnection::TZConnection() = default;
+
+TZConnection::~TZConnection()
+{
+    Close();
+}
+
+void TZConnection::beginLoading()
+{
+    m_loading = true;
+}
+
+void TZConnection::applySettings(const ConnectionSettings& settings)
+{
+    m_settings = settings;
+    m_settings.connected = false;
+    setConnected(settings.connected);
+}
+
+void TZConnection::Loaded()
+{
+    m_loading = false;
+    if (m_connectWanted)
+        Open();
+}
+
+void TZConnection::setConnected(bool connected)
+{
+    if (m_loading) {
+        m_connectWanted = connected;
+        return;
+    }
+    if (connected)
+        Open();
+    else
+        Close();
+}
+
+bool TZConnection::connected() const
+{
+    return m_handle != nullptr;
+}
+
+const ConnectionSettings& TZConnection::settings() const
+{
+    return m_settings;
+}
+
+void TZConnection::Open()
+{
+    if (m_handle)
+        return;
+    const ClientLibrary& client = ClientLibrary::instance();
+    const ConnectionSettings settings = withCredentialOverrides(m_settings);
+    MysqlHandle* handle = client.mysql_init(nullptr);
+    if (!handle)
+        throw EZSQLException("Cannot connect to SQL server", -1);
+    const unsigned int timeout = 0;
+    client.mysql_options(handle, connectTimeoutOption, &timeout);
+    if (!client.mysql_real_connect(handle, settings.hostName.c_str(), settings.user.c_str(),
+                                   settings.password.c_str(), settings.database.c_str(),
+                                   settings.port ? settings.port : defaultPort, nullptr, connectWithDatabase)) {
+        try {
+            CheckClientError(client, handle, "mysql_real_connect");
+            throw EZSQLException("Cannot connect to SQL server", -1);
+        } catch (...) {
+            client.mysql_close(handle);
+            throw;
+        }
+    }
+    m_handle = handle;
+    m_settings.connected = true;
+}
+
+void TZConnection::Close()
+{
+    m_settings.connected = false;
+    if (!m_handle)
+        return;
+    ClientLibrary::instance().mysql_close(m_handle);
+    m_handle = nullptr;
+}
+
+long long TZConnection::executeCommand(const std::string& statement)
+{
+    Open();
+    const ClientLibrary& client = ClientLibrary::instance();
+    if (client.mysql_query(m_handle, statement.c_str()) != 0) {
+        CheckClientError(client, m_handle, statement);
+        // The client gave no error to report, yet the statement did not run: never pass that off as done.
+        const unsigned int number = client.mysql_errno(m_handle);
+        throw EZSQLException("Transaksi gagal : perintah tidak dijalankan oleh server",
+                             number ? static_cast<int>(number) : -1);
+    }
+    if (MysqlResult* result = client.mysql_store_result(m_handle)) {
+        const auto rows = static_cast<long long>(client.mysql_num_rows(result));
+        client.mysql_free_result(result);
+        return rows;
+    }
+    return static_cast<long long>(client.mysql_affected_rows(m_handle));
+}

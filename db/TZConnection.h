@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ConnectionSettings.h"
+
+#include <string>
+
+struct MysqlHandle;
+
+// The one connection to the MySQL server. While its definition loads, Connected only records the
+// wish; the connection opens when loading completes.
+class TZConnection {
+public:
+    TZConnection();
+    ~TZConnection();
+    TZConnection(const TZConnection&) = delete;
+    TZConnection& operator=(const TZConnection&) = delete;
+
+    void beginLoading();
+    void applySettings(const ConnectionSettings& settings);
+    void Loaded();
+
+    void setConnected(bool connected);
+    bool connected() const;
+    const ConnectionSettings& settings() const;
+
+    void Open();
+    void Close();
+    // Runs a statement and gives the number of rows it affected (or returned).
+    long long executeCommand(const std::string& statement);
+
+private:
+    ConnectionSettings m_settings;
+    MysqlHandle* m_handle = nullptr;
+    bool m_loading = false;
+    bool m_connectWanted = false;
+};

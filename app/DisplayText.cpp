@@ -1,0 +1,8 @@
+#include "DisplayText.h"
+
+#include "ErrorReports.h"
+
+QString displayText(const std::string& bytes)
+{
+    return QString::fromLocal8Bit(withNewlines(bytes));
+}

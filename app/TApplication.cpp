@@ -1,0 +1,81 @@
+#include "TApplication.h"
+
+#include "DisplayText.h"
+#include "ErrorBox.h"
+#include "ErrorReports.h"
+
+#include <QFile>
+#include <QIcon>
+#include <QPointer>
+#include <QWidget>
+
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+}
+
+TApplication* TApplication::instance()
+{
+    return static_cast<TApplication*>(QCoreApplication::instance());
+}
+
+const std::string& TApplication::title() const
+{
+    return m_title;
+}
+
+void TApplication::setTitle(const std::string& title)
+{
+    m_title = title;
+}
+
+void TApplication::loadIcon()
+{
+    QIcon icon;
+    for (const char* file : {":/icon/tarsilo.ico", ":/icon/tarsilo-100.png"}) {
+        if (QFile::exists(file))
+            icon.addFile(file);
+    }
+    setWindowIcon(icon);
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event)
+{
+    // Nothing may leave the event loop; handlers report their own errors through runHandler,
+    // this catches whatever else reaches the dispatch.
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        HandleException(error);
+    } catch (...) {
+        showException("");
+    }
+    return false;
+}
+
+void TApplication::runHandler(const std::function<void()>& handler)
+{
+    // Qt Widgets is built without exception support: an error must not unwind through it.
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        instance()->HandleException(error);
+    } catch (...) {
+        instance()->showException("");
+    }
+}
+
+void TApplication::HandleException(const std::exception& error)
+{
+    showException(error.what());
+}
+
+void TApplication::showException(const std::string& message)
+{
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    QPointer<QWidget> focused = focusWidget();
+    showErrorBox(activeWindow(), displayText(m_title), displayText(eventErrorText(message)));
+    if (focused)
+        focused->setFocus();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QApplication>
+
+#include <exception>
+#include <functional>
+#include <string>
+
+// The application object: title, icon, and the report of errors raised while an event is handled.
+class TApplication : public QApplication {
+public:
+    TApplication(int& argc, char** argv);
+    static TApplication* instance();
+
+    const std::string& title() const;
+    void setTitle(const std::string& title);
+    void loadIcon();
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // Runs an event handler of ours; an error it raises is reported and goes no further.
+    static void runHandler(const std::function<void()>& handler);
+    void HandleException(const std::exception& error);
+
+private:
+    void showException(const std::string& message);
+
+    std::string m_title;
+};

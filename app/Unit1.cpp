@@ -1,0 +1,158 @@
+#include "Unit1.h"
+
+#include "DestructionOrder.h"
+#include "DisplayText.h"
+#include "TApplication.h"
+#include "TButton.h"
+#include "TLabel.h"
+#include "TZConnection.h"
+#include "TZQuery.h"
+#include "UrlUpdate.h"
+
+#include <QFontMetrics>
+#include <QScreen>
+
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+QFont fontOf(const std::string& fontName, int fontHeight)
+{
+    QFont font(QString::fromLocal8Bit(fontName));
+    font.setPixelSize(std::abs(fontHeight));
+    return font;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* owner)
+    : QWidget(owner)
+{
+    ZConnection1 = new TZConnection;
+    tbarang = new TZQuery;
+    try {
+        buildForm(form1Definition(), *this, *ZConnection1, *tbarang);
+    } catch (...) {
+        destroyMembers();
+        throw;
+    }
+}
+
+TForm1::~TForm1()
+{
+    destroyMembers();
+}
+
+void TForm1::Button1Click(QObject* /*Sender*/)
+{
+    UpdateServerUrl(*tbarang);
+}
+
+void TForm1::destroyMembers()
+{
+    for (const std::string& name : form1DestructionOrder()) {
+        if (name == "Button1") {
+            delete Button1;
+            Button1 = nullptr;
+        } else if (name == "tbarang") {
+            delete tbarang;
+            tbarang = nullptr;
+        } else if (name == "ZConnection1") {
+            delete ZConnection1;
+            ZConnection1 = nullptr;
+        } else {
+            TLabel*& label = labelField(name);
+            delete label;
+            label = nullptr;
+        }
+    }
+}
+
+TLabel*& TForm1::labelField(const std::string& name)
+{
+    TLabel** const fields[] = {&Label1, &Label2, &Label3, &Label4, &Label5, &Label6};
+    for (int i = 0; i < 6; ++i) {
+        if (name == "Label" + std::to_string(i + 1))
+            return *fields[i];
+    }
+    throw std::logic_error("TForm1 has no label " + name);
+}
+
+int TForm1::screenPixelsPerInch() const
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? static_cast<int>(std::lround(screen->logicalDotsPerInchY())) : 96;
+}
+
+int TForm1::measureTextHeight(const std::string& fontName, int fontHeight) const
+{
+    // The line height of the font, as a text extent of "0" reports it.
+    return QFontMetrics(fontOf(fontName, fontHeight)).height();
+}
+
+void TForm1::createWindow(const WindowDefinition& window)
+{
+    setObjectName(QString::fromLocal8Bit(window.name));
+    setWindowTitle(displayText(window.caption));
+    setFont(fontOf(window.fontName, window.fontHeight));
+    m_outerSize = QSize(window.outerWidth, window.outerHeight);
+    move(window.left, window.top);
+    resize(m_outerSize);
+}
+
+void TForm1::createLabel(const ControlDefinition& definition)
+{
+    TLabel* label = new TLabel(this);
+    label->setObjectName(QString::fromLocal8Bit(definition.name));
+    label->setText(displayText(definition.text));
+    label->setGeometry(definition.left, definition.top, definition.width, definition.height);
+    if (definition.autoSize)
+        label->adjustSize();
+    labelField(definition.name) = label;
+}
+
+void TForm1::createButton(const ControlDefinition& definition)
+{
+    if (definition.name != "Button1" || (!definition.onClick.empty() && definition.onClick != "Button1Click"))
+        throw std::logic_error("TForm1 has no button " + definition.name + " or handler " + definition.onClick);
+    Button1 = new TButton(this);
+    Button1->setObjectName(QString::fromLocal8Bit(definition.name));
+    Button1->setText(displayText(definition.text));
+    Button1->setGeometry(definition.left, definition.top, definition.width, definition.height);
+    Button1->setFocusPolicy(definition.tabOrder >= 0 ? Qt::StrongFocus : Qt::NoFocus);
+    if (definition.tabOrder == 0)
+        Button1->setFocus();
+    if (!definition.onClick.empty())
+        connect(Button1, &QPushButton::clicked, this, [this] { TApplication::runHandler([this] { Button1Click(Button1); }); });
+}
+
+bool TForm1::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+        fitOuterSize();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+void TForm1::fitOuterSize()
+{
+    // The stored size includes the frame, which is known only once the window manager framed it.
+    if (m_outerSizeFitted || !isVisible() || windowState() != Qt::WindowNoState)
+        return;
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (frame.isNull())
+        return;
+    m_outerSizeFitted = true;
+    resize(m_outerSize - frame);
+}

@@ -1,0 +1,11 @@
+#include "QtShell.h"
+#include "TApplication.h"
+
+int main(int argc, char* argv[])
+{
+    // The window scales itself for the screen's resolution; Qt must not scale it a second time.
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    TApplication application(argc, argv);
+    QtShell shell(application);
+    return runStartupSequence(shell);
+}

@@ -1,0 +1,334 @@
+// The exact client calls and the error cases a real server cannot produce, seen through the
+// recording stand-in library bound by the program's own run-time binding.
+#include "RecordingClient.h"
+
+#include "ClientError.h"
+#include "ClientLibrary.h"
+#include "EZSQLException.h"
+#include "TZConnection.h"
+#include "TZQuery.h"
+#include "UrlUpdate.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+const std::string connectCall =
+    "mysql_real_connect(H, \"localhost\", \"root\", \"\", \"toko_1_3\", 3306, NULL, 8)";
+const Calls openCalls = {"mysql_init(NULL)", "mysql_options(H, 0, &0)", connectCall};
+
+ConnectionSettings shopSettings()
+{
+    ConnectionSettings settings;
+    settings.protocol = "mysql";
+    settings.hostName = "localhost";
+    settings.database = "toko_1_3";
+    settings.user = "root";
+    settings.connected = true;
+    return settings;
+}
+
+class ClientCalls : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        unsetenv("TARSILO_DB_USER");
+        unsetenv("TARSILO_DB_PASSWORD");
+        recording::reset();
+    }
+    void TearDown() override
+    {
+        unsetenv("TARSILO_DB_USER");
+        unsetenv("TARSILO_DB_PASSWORD");
+    }
+
+    // Opens as the window does: Connected recorded while loading, the connect when loading completes.
+    void load(TZConnection& connection)
+    {
+        connection.beginLoading();
+        connection.applySettings(shopSettings());
+        EXPECT_TRUE(recording::calls().empty()) << "nothing may be called while the definition loads";
+        connection.Loaded();
+    }
+};
+
+TEST_F(ClientCalls, OpeningCallsInitOptionsConnectAndNothingMore)
+{
+    TZConnection connection;
+    load(connection);
+    EXPECT_TRUE(connection.connected());
+    EXPECT_EQ(recording::calls(), openCalls);
+
+    connection.Loaded();   // already open: no second connect
+    connection.Open();
+    EXPECT_EQ(recording::calls(), openCalls);
+
+    connection.Close();
+    EXPECT_FALSE(connection.connected());
+    Calls expected = openCalls;
+    expected.push_back("mysql_close(H)");
+    EXPECT_EQ(recording::calls(), expected);
+}
+
+TEST_F(ClientCalls, NotConnectedDefinitionStaysClosed)
+{
+    TZConnection connection;
+    connection.beginLoading();
+    ConnectionSettings settings = shopSettings();
+    settings.connected = false;
+    connection.applySettings(settings);
+    connection.Loaded();
+    EXPECT_FALSE(connection.connected());
+    EXPECT_TRUE(recording::calls().empty());
+}
+
+TEST_F(ClientCalls, DestroyingAnOpenConnectionClosesIt)
+{
+    {
+        TZConnection connection;
+        load(connection);
+    }
+    EXPECT_EQ(recording::calls().back(), "mysql_close(H)");
+}
+
+TEST_F(ClientCalls, CredentialSettingsReachTheConnectCall)
+{
+    struct Case {
+        std::optional<std::string> user, password;
+        std::string expectedConnect;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, connectCall},
+        {std::string("kasir"), std::nullopt,
+         "mysql_real_connect(H, \"localhost\", \"kasir\", \"\", \"toko_1_3\", 3306, NULL, 8)"},
+        {std::nullopt, std::string("rahasia"),
+         "mysql_real_connect(H, \"localhost\", \"root\", \"rahasia\", \"toko_1_3\", 3306, NULL, 8)"},
+        {std::string("kasir"), std::string("rahasia"),
+         "mysql_real_connect(H, \"localhost\", \"kasir\", \"rahasia\", \"toko_1_3\", 3306, NULL, 8)"},
+        {std::string(""), std::string(""),
+         "mysql_real_connect(H, \"localhost\", \"\", \"\", \"toko_1_3\", 3306, NULL, 8)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expectedConnect);
+        unsetenv("TARSILO_DB_USER");
+        unsetenv("TARSILO_DB_PASSWORD");
+        if (c.user)
+            setenv("TARSILO_DB_USER", c.user->c_str(), 1);
+        if (c.password)
+            setenv("TARSILO_DB_PASSWORD", c.password->c_str(), 1);
+        recording::reset();
+        TZConnection connection;
+        load(connection);
+        ASSERT_EQ(recording::calls().size(), 3u);
+        EXPECT_EQ(recording::calls()[2], c.expectedConnect);
+    }
+}
+
+TEST_F(ClientCalls, FailedConnectRaisesAndClosesTheHandleFirst)
+{
+    struct Case {
+        unsigned int number;
+        const char* message;
+        std::string expectedMessage;
+        int expectedCode;
+    };
+    const Case cases[] = {
+        {1045, "Access denied for user 'root'@'localhost' (using password: NO)",
+         "Transaksi gagal : Access denied for user 'root'@'localhost' (using password: NO)", 1045},
+        {2002, " \t\r\nCan't connect\r\n ", "Transaksi gagal : Can't connect", 2002},
+        {0, "Something went wrong", "Cannot connect to SQL server", -1},
+        {2002, "", "Cannot connect to SQL server", -1},
+        {2002, " \r\n\t", "Cannot connect to SQL server", -1},
+        {2002, nullptr, "Cannot connect to SQL server", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expectedMessage);
+        recording::reset();
+        recording::script().connectSucceeds = false;
+        recording::script().errorNumber = c.number;
+        recording::script().errorMessage = c.message;
+        TZConnection connection;
+        try {
+            load(connection);
+            ADD_FAILURE() << "no error raised";
+        } catch (const EZSQLException& error) {
+            EXPECT_EQ(error.what(), c.expectedMessage);
+            EXPECT_EQ(error.errorCode(), c.expectedCode);
+            // The handle is already closed when the error arrives here.
+            EXPECT_EQ(recording::calls().back(), "mysql_close(H)");
+        }
+        Calls expected = openCalls;
+        expected.insert(expected.end(), {"mysql_error(H)", "mysql_errno(H)", "mysql_close(H)"});
+        EXPECT_EQ(recording::calls(), expected);
+        EXPECT_FALSE(connection.connected());
+    }
+}
+
+TEST_F(ClientCalls, ExecutingReadsAffectedRowsOrTheResultRowCount)
+{
+    TZConnection connection;
+    load(connection);
+    recording::calls().clear();
+    recording::script().affectedRows = 4;
+    EXPECT_EQ(connection.executeCommand("update t set a=1"), 4);
+    EXPECT_EQ(recording::calls(),
+              (Calls{"mysql_query(H, \"update t set a=1\")", "mysql_store_result(H)", "mysql_affected_rows(H)"}));
+
+    recording::calls().clear();
+    recording::script().queryGivesResultSet = true;
+    recording::script().rowCount = 7;
+    EXPECT_EQ(connection.executeCommand("select a from t"), 7);
+    EXPECT_EQ(recording::calls(), (Calls{"mysql_query(H, \"select a from t\")", "mysql_store_result(H)",
+                                         "mysql_num_rows(R)", "mysql_free_result(R)"}));
+}
+
+TEST_F(ClientCalls, ExecutingOnAClosedConnectionOpensItFirst)
+{
+    TZConnection connection;
+    connection.applySettings([] { ConnectionSettings s = shopSettings(); s.connected = false; return s; }());
+    ASSERT_TRUE(recording::calls().empty());
+    connection.executeCommand("update t set a=1");
+    Calls expected = openCalls;
+    expected.insert(expected.end(),
+                    {"mysql_query(H, \"update t set a=1\")", "mysql_store_result(H)", "mysql_affected_rows(H)"});
+    EXPECT_EQ(recording::calls(), expected);
+}
+
+// One table for the client's error reports: what CheckClientError makes of them, and what a failed
+// command raises (where CheckClientError has nothing to report, the command still fails).
+struct ErrorCase {
+    unsigned int number;
+    const char* message;
+    std::optional<std::string> checkMessage;   // nullopt: CheckClientError returns without raising
+    std::string commandMessage;
+    int commandCode;
+};
+
+const std::string duplicateTail = " sudah ada \rSilahkan masukkan kode yang lain\rTekan ESC atau BATAL untuk membatalkan";
+const std::string notRun = "Transaksi gagal : perintah tidak dijalankan oleh server";
+
+const ErrorCase errorCases[] = {
+    {1146, "Table 'toko_1_3.setup_perusahaan' doesn't exist",
+     std::string("Transaksi gagal : Table 'toko_1_3.setup_perusahaan' doesn't exist"),
+     "Transaksi gagal : Table 'toko_1_3.setup_perusahaan' doesn't exist", 1146},
+    {1062, "Duplicate entry 'B-01' for key 1", "Transaksi gagal : kode  'B-01'" + duplicateTail,
+     "Transaksi gagal : kode  'B-01'" + duplicateTail, 1062},
+    {1062, "DUPLICATE ENTRY 'B-01' for key 1", "Transaksi gagal : kode  'B-01'" + duplicateTail,
+     "Transaksi gagal : kode  'B-01'" + duplicateTail, 1062},
+    {1062, "dUpLiCaTe eNtRy 'B-01' for key 1", "Transaksi gagal : kode  'B-01'" + duplicateTail,
+     "Transaksi gagal : kode  'B-01'" + duplicateTail, 1062},
+    {1062, "\t Duplicate entry 'B-01' for key 1 \r\n", "Transaksi gagal : kode  'B-01'" + duplicateTail,
+     "Transaksi gagal : kode  'B-01'" + duplicateTail, 1062},
+    {1062, "Duplicate entry 'O'Hara' for key 1", "Transaksi gagal : kode  'O'" + duplicateTail,
+     "Transaksi gagal : kode  'O'" + duplicateTail, 1062},
+    {1062, "Duplicate entry B-01 for key 1", "Transaksi gagal : kode  B-01 for key 1" + duplicateTail,
+     "Transaksi gagal : kode  B-01 for key 1" + duplicateTail, 1062},
+    {1062, "Error: duplicate entry 'B-01' for key 1", std::string("Transaksi gagal : Error: duplicate entry 'B-01' for key 1"),
+     "Transaksi gagal : Error: duplicate entry 'B-01' for key 1", 1062},
+    {1064, "100% wrong", std::string("Transaksi gagal : 100% wrong"), "Transaksi gagal : 100% wrong", 1064},
+    {0, "Table 'x' doesn't exist", std::nullopt, notRun, -1},
+    {1064, "", std::nullopt, notRun, 1064},
+    {1064, nullptr, std::nullopt, notRun, 1064},
+    {2013, " \r\n\t ", std::nullopt, notRun, 2013},
+    {0, "", std::nullopt, notRun, -1},
+};
+
+TEST_F(ClientCalls, CheckClientErrorWordsTheClientsReport)
+{
+    const ClientLibrary& client = ClientLibrary::instance();
+    MysqlHandle* handle = client.mysql_init(nullptr);
+    for (const ErrorCase& c : errorCases) {
+        SCOPED_TRACE(c.message ? c.message : "(null)");
+        recording::reset();
+        recording::script().errorNumber = c.number;
+        recording::script().errorMessage = c.message;
+        try {
+            CheckClientError(client, handle, "the context stays out of the message");
+            EXPECT_FALSE(c.checkMessage) << "no error raised";
+        } catch (const EZSQLException& error) {
+            ASSERT_TRUE(c.checkMessage) << "raised " << error.what();
+            EXPECT_EQ(error.what(), *c.checkMessage);
+            EXPECT_EQ(error.errorCode(), static_cast<int>(c.number));
+        }
+        EXPECT_EQ(recording::calls(), (Calls{"mysql_error(H)", "mysql_errno(H)"}));
+    }
+}
+
+TEST_F(ClientCalls, FailedCommandAlwaysRaises)
+{
+    TZConnection connection;
+    load(connection);
+    for (const ErrorCase& c : errorCases) {
+        SCOPED_TRACE(c.message ? c.message : "(null)");
+        recording::script().queryResult = 1;
+        recording::script().errorNumber = c.number;
+        recording::script().errorMessage = c.message;
+        recording::calls().clear();
+        try {
+            connection.executeCommand("update t set a=1");
+            ADD_FAILURE() << "a failed command was reported as done";
+        } catch (const EZSQLException& error) {
+            EXPECT_EQ(error.what(), c.commandMessage);
+            EXPECT_EQ(error.errorCode(), c.commandCode);
+        }
+        ASSERT_FALSE(recording::calls().empty());
+        EXPECT_EQ(recording::calls().front(), "mysql_query(H, \"update t set a=1\")");
+        for (const std::string& call : recording::calls())
+            EXPECT_NE(call.rfind("mysql_store_result", 0), 0u) << "nothing is read after a failed query";
+        EXPECT_TRUE(connection.connected()) << "a failed command leaves the connection open";
+    }
+}
+
+TEST_F(ClientCalls, UpdateHandsTheStatementWithoutItsTrailingSpace)
+{
+    TZConnection connection;
+    load(connection);
+    TZQuery tbarang(&connection);
+    recording::script().affectedRows = 2;
+    UpdateServerUrl(tbarang);
+    UpdateServerUrl(tbarang);
+
+    const std::string& full = UpdateUrlStatement();
+    const std::string expected = full.substr(0, full.size() - 1);
+    ASSERT_EQ(recording::queries(), (Calls{expected, expected}));
+    EXPECT_EQ(recording::queries()[0].size(), full.size() - 1);
+    EXPECT_EQ(recording::queries()[0].back(), '"');
+    EXPECT_EQ(recording::queries()[0].find_first_of("\r\n"), std::string::npos);
+    EXPECT_EQ(tbarang.rowsAffected(), 2);
+}
+
+TEST_F(ClientCalls, StatementWithParameterMarkersIsRefusedUnsent)
+{
+    TZConnection connection;
+    TZQuery query(&connection);
+    query.setSQLText("update setup_perusahaan set urlserver=:url");
+    try {
+        query.ExecSQL();
+        ADD_FAILURE() << "no error raised";
+    } catch (const EZSQLException&) {
+        ADD_FAILURE() << "a statement never sent is no database error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "Parameter :url tidak diberi nilai");
+    }
+    EXPECT_TRUE(recording::calls().empty()) << "not even the connection may be opened";
+    EXPECT_FALSE(connection.connected());
+
+    // A new text replaces the refused one.
+    query.setSQLText("update setup_perusahaan set urlserver=\"a:b\"");
+    query.ExecSQL();
+    EXPECT_EQ(recording::queries(), Calls{"update setup_perusahaan set urlserver=\"a:b\""});
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ClientLibrary::useLibraryNames({RECORDING_CLIENT_PATH});
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,260 @@
+// The connection and the URL update against the private test server.
+#include "TestDatabase.h"
+
+#include "EZSQLException.h"
+#include "TZConnection.h"
+#include "TZQuery.h"
+#include "UrlUpdate.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+const std::string duplicateTail = " sudah ada \rSilahkan masukkan kode yang lain\rTekan ESC atau BATAL untuk membatalkan";
+
+class ShopDatabase : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        unsetenv("TARSILO_DB_USER");
+        unsetenv("TARSILO_DB_PASSWORD");
+        admin.execute("drop database if exists toko_1_3");
+        admin.execute("create database toko_1_3");
+        createTable("urlserver varchar(100)");
+    }
+    void TearDown() override
+    {
+        unsetenv("TARSILO_DB_USER");
+        unsetenv("TARSILO_DB_PASSWORD");
+        admin.execute("drop database if exists toko_1_3");
+    }
+
+    void createTable(const std::string& urlColumn)
+    {
+        admin.execute("drop table if exists toko_1_3.setup_perusahaan");
+        admin.execute("create table toko_1_3.setup_perusahaan (kode varchar(10) primary key, nama varchar(60), "
+                      "alamat varchar(100)" + (urlColumn.empty() ? "" : ", " + urlColumn) + ") engine=InnoDB");
+    }
+    void insertRow(const std::string& kode, const std::string& nama, const std::string& urlserver)
+    {
+        admin.execute("insert into toko_1_3.setup_perusahaan values ('" + kode + "', '" + nama + "', 'Jl. " + nama
+                      + "', " + urlserver + ")");
+    }
+    Rows table()
+    {
+        return admin.rows("select kode, nama, alamat, urlserver from toko_1_3.setup_perusahaan order by kode");
+    }
+
+    // The window's path: Connected recorded while loading, opened when loading completes; then a press.
+    void loadAndPress(TZConnection& connection, TZQuery& tbarang)
+    {
+        connection.beginLoading();
+        connection.applySettings(shopConnectionSettings());
+        connection.Loaded();
+        UpdateServerUrl(tbarang);
+    }
+
+    AdminConnection admin;
+};
+
+TEST_F(ShopDatabase, ServerSeesTheConnectOnTheShopDatabaseThenOnlyTheUpdate)
+{
+    insertRow("01", "Toko Maju", "NULL");
+    GeneralLog log;
+    {
+        TZConnection connection;
+        TZQuery tbarang(&connection);
+        connection.beginLoading();
+        connection.applySettings(shopConnectionSettings());
+        EXPECT_FALSE(connection.connected());
+        EXPECT_TRUE(log.sessionOf("root@localhost", "toko_1_3").empty()) << "connected while loading";
+        connection.Loaded();
+        EXPECT_TRUE(connection.connected());
+        UpdateServerUrl(tbarang);
+        EXPECT_EQ(tbarang.rowsAffected(), 1);
+        UpdateServerUrl(tbarang);   // a second press sends the same again
+        EXPECT_EQ(tbarang.rowsAffected(), 0);
+    }
+    const std::vector<LogEntry> session = log.endedSessionOf("root@localhost", "toko_1_3");
+    ASSERT_FALSE(session.empty()) << log.text();
+    const long id = session.front().threadId;
+    const std::string sent = "update setup_perusahaan set urlserver=\"http://webreport.sarvelo.id:8011\"";
+    EXPECT_EQ(session, (std::vector<LogEntry>{{id, "Connect", "root@localhost on toko_1_3 using Socket"},
+                                              {id, "Query", sent},
+                                              {id, "Query", sent},
+                                              {id, "Quit", ""}}));
+}
+
+TEST_F(ShopDatabase, EveryRowGetsTheUrlAndNothingElseChanges)
+{
+    struct Case {
+        std::string name;
+        std::vector<std::string> urls;   // SQL literals of the rows' urlserver
+        long long affected;
+    };
+    const std::string url = "'http://webreport.sarvelo.id:8011'";
+    const Case cases[] = {
+        {"empty table", {}, 0},
+        {"one row", {"'http://lama.example:8011'"}, 1},
+        {"several rows, null and empty among them", {"NULL", "''", "'http://lama.example'", "'x'"}, 4},
+        {"a row already holding the value", {url, "NULL", url}, 1},
+        {"all rows already holding the value", {url, url}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        admin.execute("delete from toko_1_3.setup_perusahaan");
+        for (std::size_t i = 0; i < c.urls.size(); ++i)
+            insertRow("K" + std::to_string(i), "Toko " + std::to_string(i) + " ''Jaya''", c.urls[i]);
+        Rows expected = table();
+        for (auto& row : expected)
+            row[3] = WebReportServerUrl();
+
+        TZConnection connection;
+        TZQuery tbarang(&connection);
+        loadAndPress(connection, tbarang);
+        EXPECT_EQ(tbarang.rowsAffected(), c.affected);
+        EXPECT_EQ(table(), expected);
+    }
+}
+
+TEST_F(ShopDatabase, FailuresCarryTheServersWordsAndNumber)
+{
+    struct Case {
+        std::string name;
+        std::function<void()> arrange;
+        std::string message;
+        int code;
+        bool whileConnecting;
+    };
+    const Case cases[] = {
+        {"database missing", [&] { admin.execute("drop database toko_1_3"); },
+         "Transaksi gagal : Unknown database 'toko_1_3'", 1049, true},
+        {"table missing", [&] { admin.execute("drop table toko_1_3.setup_perusahaan"); },
+         "Transaksi gagal : Table 'toko_1_3.setup_perusahaan' doesn't exist", 1146, false},
+        {"column missing", [&] {
+             createTable("");
+             admin.execute("insert into toko_1_3.setup_perusahaan values ('01', 'Toko', 'Jl. Toko')");
+         },
+         "Transaksi gagal : Unknown column 'urlserver' in 'SET'", 1054, false},
+        {"duplicate key",
+         [&] {
+             createTable("urlserver varchar(100), unique key (urlserver)");
+             insertRow("01", "Toko Satu", "'a'");
+             insertRow("02", "Toko Dua", "'b'");
+         },
+         "Transaksi gagal : kode  'http://webreport.sarvelo.id:8011'" + duplicateTail, 1062, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        admin.execute("drop database if exists toko_1_3");
+        admin.execute("create database toko_1_3");
+        createTable("urlserver varchar(100)");
+        c.arrange();
+        const Rows before = admin.rows("select * from information_schema.tables where table_schema = 'toko_1_3'")
+                                .empty() ? Rows() : admin.rows("select * from toko_1_3.setup_perusahaan order by 1");
+
+        TZConnection connection;
+        TZQuery tbarang(&connection);
+        for (int press = 0; press < (c.whileConnecting ? 1 : 2); ++press) {
+            try {
+                loadAndPress(connection, tbarang);
+                ADD_FAILURE() << "no error raised";
+            } catch (const EZSQLException& error) {
+                EXPECT_EQ(error.what(), c.message);
+                EXPECT_EQ(error.errorCode(), c.code);
+            }
+            // A failed connect leaves it closed; a failed command leaves it open for the next press.
+            EXPECT_EQ(connection.connected(), !c.whileConnecting);
+        }
+        if (!before.empty())
+            EXPECT_EQ(admin.rows("select * from toko_1_3.setup_perusahaan order by 1"), before);
+    }
+}
+
+TEST_F(ShopDatabase, RootWithAPasswordIsRefused)
+{
+    const std::string password = "T4rsilo-uji";
+    admin.execute("alter user root@localhost identified by '" + password + "'");
+    struct RestoreRoot {
+        std::string password;
+        ~RestoreRoot() { AdminConnection(password).execute("alter user root@localhost identified by ''"); }
+    } restore{password};
+
+    TZConnection connection;
+    TZQuery tbarang(&connection);
+    try {
+        loadAndPress(connection, tbarang);
+        ADD_FAILURE() << "no error raised";
+    } catch (const EZSQLException& error) {
+        EXPECT_STREQ(error.what(), "Transaksi gagal : Access denied for user 'root'@'localhost' (using password: NO)");
+        EXPECT_EQ(error.errorCode(), 1045);
+    }
+    EXPECT_FALSE(connection.connected());
+}
+
+TEST_F(ShopDatabase, CredentialSettingsChooseTheAccount)
+{
+    const std::string password = "Rahasia-Kasir-77";
+    admin.execute("drop user if exists tarsilo_kasir@localhost");
+    admin.execute("create user tarsilo_kasir@localhost identified by '" + password + "'");
+    admin.execute("grant select, update on toko_1_3.* to tarsilo_kasir@localhost");
+    struct DropUser {
+        AdminConnection& admin;
+        ~DropUser() { admin.execute("drop user if exists tarsilo_kasir@localhost"); }
+    } dropUser{admin};
+    insertRow("01", "Toko Maju", "NULL");
+
+    struct Case {
+        std::optional<std::string> user, password;
+        std::string account;                 // the Connect entry of the session
+        std::optional<std::string> error;    // nullopt: the update succeeds
+    };
+    const Case cases[] = {
+        {std::string("tarsilo_kasir"), password, "tarsilo_kasir@localhost", std::nullopt},
+        {std::string("tarsilo_kasir"), std::string("salah"), "",
+         std::string("Transaksi gagal : Access denied for user 'tarsilo_kasir'@'localhost' (using password: YES)")},
+        {std::string("tarsilo_kasir"), std::nullopt, "",
+         std::string("Transaksi gagal : Access denied for user 'tarsilo_kasir'@'localhost' (using password: NO)")},
+        {std::nullopt, password, "",
+         std::string("Transaksi gagal : Access denied for user 'root'@'localhost' (using password: YES)")},
+        {std::nullopt, std::nullopt, "root@localhost", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user.value_or("(no user)") + " / " + c.password.value_or("(no password)"));
+        unsetenv("TARSILO_DB_USER");
+        unsetenv("TARSILO_DB_PASSWORD");
+        if (c.user)
+            setenv("TARSILO_DB_USER", c.user->c_str(), 1);
+        if (c.password)
+            setenv("TARSILO_DB_PASSWORD", c.password->c_str(), 1);
+        admin.execute("update toko_1_3.setup_perusahaan set urlserver = null");
+        GeneralLog log;
+
+        TZConnection connection;
+        TZQuery tbarang(&connection);
+        try {
+            loadAndPress(connection, tbarang);
+            EXPECT_FALSE(c.error) << "no error raised";
+            EXPECT_EQ(tbarang.rowsAffected(), 1);
+            const std::vector<LogEntry> session = log.sessionOf(c.account, "toko_1_3");
+            ASSERT_GE(session.size(), 2u) << log.text();
+            EXPECT_EQ(session[1].command, "Query");
+        } catch (const EZSQLException& error) {
+            ASSERT_TRUE(c.error) << error.what();
+            EXPECT_EQ(error.what(), *c.error);
+            EXPECT_EQ(error.errorCode(), 1045);
+            if (c.password)
+                EXPECT_EQ(std::string(error.what()).find(*c.password), std::string::npos);
+        }
+        if (c.password)
+            EXPECT_EQ(log.text().find(*c.password), std::string::npos) << "the password reached the log";
+    }
+}
+
+} // namespace

@@ -302,6 +302,19 @@ TEST_F(ClientCalls, UpdateHandsTheStatementWithoutItsTrailingSpace)
     EXPECT_EQ(tbarang.rowsAffected(), 2);
 }
 
+TEST_F(ClientCalls, ANewTextReplacesTheCommandOfTheLastExecution)
+{
+    TZConnection connection;
+    load(connection);
+    TZQuery query(&connection);
+    query.setSQLText("update t set a=1");
+    query.ExecSQL();
+    query.ExecSQL();
+    query.setSQLText("update t\r\nset a=2 ");
+    query.ExecSQL();
+    EXPECT_EQ(recording::queries(), (Calls{"update t set a=1", "update t set a=1", "update t\r\nset a=2"}));
+}
+
 TEST_F(ClientCalls, StatementWithParameterMarkersIsRefusedUnsent)
 {
     TZConnection connection;

@@ -1,0 +1,156 @@
+// Measures Tarsilo side by side with the floors it is held to and prints one table of medians
+// and ratios. Needs a running server reached through MYSQL_UNIX_PORT, holding toko_1_3.
+#include "CallgrindBench.h"
+#include "DatabasePathBench.h"
+#include "Platform.h"
+#include "RawConnection.h"
+#include "StartupBench.h"
+#include "StatementCounter.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include <unistd.h>
+
+namespace {
+
+struct Options {
+    int databaseRounds = 101;
+    int startupRounds = 21;
+    bool callgrind = true;
+    std::string workDirectory = "/tmp";
+};
+
+Options parseOptions(int argc, char** argv)
+{
+    Options options;
+    if (const char* tmp = std::getenv("TMPDIR"))
+        options.workDirectory = tmp;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (argument == "--database-rounds" && hasValue)
+            options.databaseRounds = std::max(15, std::atoi(argv[++i]));
+        else if (argument == "--startup-rounds" && hasValue)
+            options.startupRounds = std::max(15, std::atoi(argv[++i]));
+        else if (argument == "--work-dir" && hasValue)
+            options.workDirectory = argv[++i];
+        else if (argument == "--no-callgrind")
+            options.callgrind = false;
+        else
+            throw std::runtime_error("usage: tarsilo_bench [--database-rounds N] [--startup-rounds N]"
+                                     " [--work-dir DIR] [--no-callgrind]");
+    }
+    return options;
+}
+
+std::string format(const char* pattern, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
+void row(const std::string& measure, const std::string& tarsilo, const std::string& floor,
+         const std::string& comparison, const std::string& goal)
+{
+    std::printf("| %s | %s | %s | %s | %s |\n", measure.c_str(), tarsilo.c_str(), floor.c_str(),
+                comparison.c_str(), goal.c_str());
+}
+
+std::string ratio(double tarsilo, double floor)
+{
+    return floor > 0 ? format("%.3f", tarsilo / floor) : "-";
+}
+
+std::string statements(const StatementCounter::Count& count)
+{
+    return std::to_string(count.questions) + " (" + count.commandList() + ")";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        const Options options = parseOptions(argc, argv);
+        if (!std::getenv("MYSQL_UNIX_PORT"))
+            throw std::runtime_error("MYSQL_UNIX_PORT must name the test server's socket");
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        const std::string executable = platform::executablePath();
+        const std::string directory = executable.substr(0, executable.find_last_of('/') + 1);
+        const std::string tarsilo = directory + "bench_tarsilo_startup";
+        const std::string connectedBare = directory + "bench_bare_connected_window";
+        const std::string bare = directory + "bench_bare_window";
+        const std::string tarsiloPress = directory + "bench_tarsilo_press";
+        const std::string rawPress = directory + "bench_raw_press";
+        const std::string logPath = options.workDirectory + "/tarsilo-bench-child.log";
+
+        RawConnection admin;
+        admin.open();
+        StatementCounter counter(admin);
+
+        std::fprintf(stderr, "database path, %d rounds...\n", options.databaseRounds);
+        const DatabasePathFigures database = measureDatabasePath(options.databaseRounds, counter);
+
+        std::fprintf(stderr, "start-up, %d rounds of 3 programs...\n", options.startupRounds);
+        const StartupFigures startup = measureStartup({tarsilo, connectedBare, bare}, options.startupRounds, logPath);
+        const auto wholeStartup = counter.during([&] { runShowingProgram({tarsilo}, logPath); });
+        const auto wholeTwoPresses = counter.during([&] { runShowingProgram({tarsiloPress}, logPath); });
+
+        PressInstructions tarsiloInstructions, rawInstructions;
+        if (options.callgrind) {
+            std::fprintf(stderr, "instructions per press under callgrind...\n");
+            tarsiloInstructions = measurePressInstructions(tarsiloPress, options.workDirectory);
+            rawInstructions = measurePressInstructions(rawPress, options.workDirectory);
+        }
+
+        const auto& [tarsiloStart, connectedStart, bareStart] =
+            std::tie(startup.programs[0], startup.programs[1], startup.programs[2]);
+        std::printf("\nMachine: %u cores. Medians of interleaved runs: database path %d rounds, start-up %d rounds"
+                    " (Qt platform %s).\n\n",
+                    std::thread::hardware_concurrency(), database.rounds, startup.rounds,
+                    std::getenv("QT_QPA_PLATFORM"));
+        row("measure", "Tarsilo", "floor", "ratio / difference", "goal");
+        row("---", "---", "---", "---", "---");
+        row("database path: open, update, close", format("%.1f µs", database.tarsiloSeconds * 1e6),
+            format("%.1f µs", database.rawSeconds * 1e6) + " (raw client calls)",
+            ratio(database.tarsiloSeconds, database.rawSeconds), "≤ 1.05");
+        row("start-up to window shown, connection open", format("%.1f ms", tarsiloStart.seconds * 1e3),
+            format("%.1f ms", connectedStart.seconds * 1e3) + " (bare Qt + raw connection)",
+            ratio(tarsiloStart.seconds, connectedStart.seconds), "≤ 1.05");
+        row("start-up against the toolkit alone", format("%.1f ms", tarsiloStart.seconds * 1e3),
+            format("%.1f ms", bareStart.seconds * 1e3) + " (bare Qt, no database)",
+            ratio(tarsiloStart.seconds, bareStart.seconds), "reported");
+        row("statements at connect", statements(database.tarsiloAtConnect), statements(database.rawAtConnect), "",
+            "0");
+        row("statements per press", statements(database.tarsiloPerPress), statements(database.rawPerPress), "",
+            "1");
+        row("statements at close", statements(database.tarsiloAtClose), statements(database.rawAtClose), "", "0");
+        row("statements, whole program: start-up to exit", statements(wholeStartup), "", "", "0");
+        StatementCounter::Count perPress;
+        perPress.questions = (wholeTwoPresses.questions - wholeStartup.questions) / 2;
+        row("statements, whole program: per press (2 presses)", std::to_string(perPress.questions), "", "", "1");
+        const double residentDifference = tarsiloStart.peakResidentKiB - connectedStart.peakResidentKiB;
+        row("peak resident memory", format("%.1f MiB", tarsiloStart.peakResidentKiB / 1024),
+            format("%.1f MiB", connectedStart.peakResidentKiB / 1024) + " (bare Qt + raw connection); "
+                + format("%.1f MiB", bareStart.peakResidentKiB / 1024) + " (no database)",
+            format("%+.0f KiB", residentDifference), "≤ +1024 KiB");
+        if (options.callgrind) {
+            row("instructions, first press", std::to_string(tarsiloInstructions.first),
+                std::to_string(rawInstructions.first) + " (raw query)",
+                ratio(tarsiloInstructions.first, rawInstructions.first), "reported");
+            row("instructions, second press", std::to_string(tarsiloInstructions.second),
+                std::to_string(rawInstructions.second) + " (raw query)",
+                ratio(tarsiloInstructions.second, rawInstructions.second), "reported");
+        }
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tarsilo_bench: %s\n", error.what());
+        return 1;
+    }
+}

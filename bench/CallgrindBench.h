@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+// Instructions counted by callgrind for the first and the second press of a press probe.
+struct PressInstructions {
+    long long first = 0;
+    long long second = 0;
+};
+
+PressInstructions measurePressInstructions(const std::string& program, const std::string& workDirectory);

@@ -1,0 +1,82 @@
+#include "DatabasePathBench.h"
+
+#include "FormDefinition.h"
+#include "Median.h"
+#include "RawConnection.h"
+#include "TZConnection.h"
+#include "TZQuery.h"
+#include "UrlUpdate.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+double secondsFor(const std::function<void()>& cycle)
+{
+    const auto start = std::chrono::steady_clock::now();
+    cycle();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The connection as the window builds it: the stored settings applied while loading.
+void openAsLoaded(TZConnection& connection, const ConnectionSettings& settings)
+{
+    connection.beginLoading();
+    connection.applySettings(settings);
+    connection.Loaded();
+}
+
+} // namespace
+
+DatabasePathFigures measureDatabasePath(int rounds, StatementCounter& counter)
+{
+    const ConnectionSettings settings = withCredentialOverrides(form1Definition().connection);
+    // What the server receives: the statement less its trailing space.
+    const std::string sent = UpdateUrlStatement().substr(0, UpdateUrlStatement().size() - 1);
+
+    const auto tarsiloCycle = [&] {
+        TZConnection connection;
+        openAsLoaded(connection, settings);
+        TZQuery tbarang(&connection);
+        UpdateServerUrl(tbarang);
+    };
+    RawConnection raw;
+    const auto rawCycle = [&] {
+        raw.open();
+        raw.execute(sent.c_str());
+        raw.close();
+    };
+
+    DatabasePathFigures figures;
+    figures.rounds = rounds;
+    {
+        TZConnection connection;
+        TZQuery tbarang(&connection);
+        figures.tarsiloAtConnect = counter.during([&] { openAsLoaded(connection, settings); });
+        figures.tarsiloPerPress = counter.during([&] { UpdateServerUrl(tbarang); });
+        figures.tarsiloAtClose = counter.during([&] { connection.Close(); });
+    }
+    figures.rawAtConnect = counter.during([&] { raw.open(); });
+    figures.rawPerPress = counter.during([&] { raw.execute(sent.c_str()); });
+    figures.rawAtClose = counter.during([&] { raw.close(); });
+
+    tarsiloCycle();
+    rawCycle();
+    std::vector<double> tarsilo, direct;
+    for (int round = 0; round < rounds; ++round) {
+        // Alternate which goes first, so neither always runs on a warmer server.
+        if (round % 2 == 0) {
+            tarsilo.push_back(secondsFor(tarsiloCycle));
+            direct.push_back(secondsFor(rawCycle));
+        } else {
+            direct.push_back(secondsFor(rawCycle));
+            tarsilo.push_back(secondsFor(tarsiloCycle));
+        }
+    }
+    figures.tarsiloSeconds = median(tarsilo);
+    figures.rawSeconds = median(direct);
+    return figures;
+}

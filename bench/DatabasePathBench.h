@@ -1,0 +1,15 @@
+#pragma once
+
+#include "StatementCounter.h"
+
+// One open, the update, one close: through TZConnection and TZQuery, and straight on the client
+// library, interleaved in one process against the same server.
+struct DatabasePathFigures {
+    int rounds = 0;
+    double tarsiloSeconds = 0;          // medians
+    double rawSeconds = 0;
+    StatementCounter::Count tarsiloAtConnect, tarsiloPerPress, tarsiloAtClose;
+    StatementCounter::Count rawAtConnect, rawPerPress, rawAtClose;
+};
+
+DatabasePathFigures measureDatabasePath(int rounds, StatementCounter& counter);

@@ -1,0 +1,5 @@
+#pragma once
+
+#include <vector>
+
+double median(std::vector<double> values);

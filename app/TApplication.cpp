@@ -76,6 +76,8 @@ void TApplication::showException(const std::string& message)
         grabber->releaseMouse();
     QPointer<QWidget> focused = focusWidget();
     showErrorBox(activeWindow(), displayText(m_title), displayText(eventErrorText(message)));
-    if (focused)
+    if (focused) {
+        focused->activateWindow();
         focused->setFocus();
+    }
 }

@@ -1,0 +1,68 @@
+# Sourced by the end-to-end tests: a private X display with a window manager, gone on exit.
+# Needs: Xvfb, openbox, xdotool, x11-utils.
+
+e2e_cleanup_steps=()
+e2e_cleanup() {
+    local i
+    for ((i = ${#e2e_cleanup_steps[@]} - 1; i >= 0; i--)); do eval "${e2e_cleanup_steps[i]}" || true; done
+}
+trap e2e_cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Starts Xvfb on a display it picks itself, then openbox; exports DISPLAY.
+start_display() {
+    local fifo_dir
+    fifo_dir=$(mktemp -d)
+    e2e_cleanup_steps+=("rm -rf '$fifo_dir'")
+    mkfifo "$fifo_dir/display"
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fifo_dir/display" >"$fifo_dir/xvfb.log" 2>&1 &
+    local xvfb=$!
+    e2e_cleanup_steps+=("kill $xvfb; wait $xvfb 2>/dev/null")
+    local number
+    read -r -t 20 number <"$fifo_dir/display" || fail "Xvfb did not start: $(cat "$fifo_dir/xvfb.log")"
+    export DISPLAY=:$number
+    openbox >"$fifo_dir/openbox.log" 2>&1 &
+    local wm=$!
+    e2e_cleanup_steps+=("kill $wm; wait $wm 2>/dev/null")
+    # openbox owns the WM selection once it manages the screen
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    fail "openbox did not start"
+}
+
+# Prints the id of the first window whose name matches the regular expression, waiting up to 20 s.
+wait_for_window() {
+    local id
+    for _ in $(seq 200); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+        [[ -n $id ]] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits until the window has the keyboard focus.
+wait_for_focus() {
+    for _ in $(seq 100); do
+        [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]] && return 0
+        sleep 0.1
+    done
+    fail "window $1 never got the focus"
+}
+
+# Waits for a background process of this shell and sets exit_status (124 when it did not end in 20 s).
+wait_for_exit() {
+    exit_status=124
+    for _ in $(seq 200); do
+        if ! kill -0 "$1" 2>/dev/null; then
+            exit_status=0
+            wait "$1" || exit_status=$?
+            return 0
+        fi
+        sleep 0.1
+    done
+    kill "$1" 2>/dev/null
+}

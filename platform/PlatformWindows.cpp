@@ -70,6 +70,8 @@ int startupShowState()
 static HMODULE moduleHolding(const void* codeAddress)
 {
     HMODULE module = nullptr;
+    if (!codeAddress)   // a null name would give the executable itself
+        return nullptr;
     const DWORD flags = GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
     if (!GetModuleHandleExA(flags, static_cast<LPCSTR>(codeAddress), &module))
         return nullptr;

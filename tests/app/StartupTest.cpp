@@ -83,3 +83,30 @@ TEST(Startup, ClosingTheWindowEndsWithStatusZeroAndTheConnectionClosed)
     EXPECT_EQ(server.shopSessions(), 0);
     server.dropShopDatabase();
 }
+
+TEST(Startup, ShowStateDecidesHowTheWindowFirstAppears)
+{
+    ShopServer server;
+    server.createShopDatabase();
+    QtShell shell(*TApplication::instance());
+    const struct {
+        InitialShow show;
+        Qt::WindowStates state;
+        bool visible;
+    } cases[] = {
+        {InitialShow::Normal, Qt::WindowNoState, true},
+        {InitialShow::Maximized, Qt::WindowMaximized, true},
+        {InitialShow::Minimized, Qt::WindowMinimized, true},
+    };
+    for (const auto& c : cases) {
+        shell.buildMainWindow();
+        shell.showMainWindow(c.show);
+        QApplication::processEvents();
+        EXPECT_EQ(Form1->windowState(), c.state);
+        EXPECT_EQ(Form1->isVisible(), c.visible);
+        EXPECT_EQ(Form1->testAttribute(Qt::WA_ShowWithoutActivating), c.show == InitialShow::Minimized);
+        shell.destroyMainWindow();
+        EXPECT_EQ(Form1, nullptr);
+    }
+    server.dropShopDatabase();
+}

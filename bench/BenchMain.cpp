@@ -88,6 +88,7 @@ int main(int argc, char** argv)
         const std::string bare = directory + "bench_bare_window";
         const std::string tarsiloPress = directory + "bench_tarsilo_press";
         const std::string rawPress = directory + "bench_raw_press";
+        const std::string barePress = directory + "bench_bare_press";
         const std::string logPath = options.workDirectory + "/tarsilo-bench-child.log";
 
         RawConnection admin;
@@ -100,13 +101,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "start-up, %d rounds of 3 programs...\n", options.startupRounds);
         const StartupFigures startup = measureStartup({tarsilo, connectedBare, bare}, options.startupRounds, logPath);
         const auto wholeStartup = counter.during([&] { runShowingProgram({tarsilo}, logPath); });
+        const auto bareWholeStartup = counter.during([&] { runShowingProgram({connectedBare}, logPath); });
         const auto wholeTwoPresses = counter.during([&] { runShowingProgram({tarsiloPress}, logPath); });
 
-        PressInstructions tarsiloInstructions, rawInstructions;
+        PressInstructions tarsiloInstructions, bareInstructions, rawInstructions;
+        long long tarsiloRun = 0, connectedBareRun = 0, bareRun = 0;
         if (options.callgrind) {
-            std::fprintf(stderr, "instructions per press under callgrind...\n");
+            std::fprintf(stderr, "instructions under callgrind...\n");
             tarsiloInstructions = measurePressInstructions(tarsiloPress, options.workDirectory);
+            bareInstructions = measurePressInstructions(barePress, options.workDirectory);
             rawInstructions = measurePressInstructions(rawPress, options.workDirectory);
+            tarsiloRun = measureRunInstructions(tarsilo, options.workDirectory);
+            connectedBareRun = measureRunInstructions(connectedBare, options.workDirectory);
+            bareRun = measureRunInstructions(bare, options.workDirectory);
         }
 
         const auto& [tarsiloStart, connectedStart, bareStart] =
@@ -130,8 +137,10 @@ int main(int argc, char** argv)
             "0");
         row("statements per press", statements(database.tarsiloPerPress), statements(database.rawPerPress), "",
             "1");
-        row("statements at close", statements(database.tarsiloAtClose), statements(database.rawAtClose), "", "0");
-        row("statements, whole program: start-up to exit", statements(wholeStartup), "", "", "0");
+        row("statements at close (the client's quit)", statements(database.tarsiloAtClose),
+            statements(database.rawAtClose), "", "as raw");
+        row("statements, whole program: start-up to exit", statements(wholeStartup),
+            statements(bareWholeStartup) + " (bare Qt + raw connection)", "", "as raw");
         StatementCounter::Count perPress;
         perPress.questions = (wholeTwoPresses.questions - wholeStartup.questions) / 2;
         row("statements, whole program: per press (2 presses)", std::to_string(perPress.questions), "", "", "1");
@@ -141,12 +150,21 @@ int main(int argc, char** argv)
                 + format("%.1f MiB", bareStart.peakResidentKiB / 1024) + " (no database)",
             format("%+.0f KiB", residentDifference), "≤ +1024 KiB");
         if (options.callgrind) {
-            row("instructions, first press", std::to_string(tarsiloInstructions.first),
-                std::to_string(rawInstructions.first) + " (raw query)",
-                ratio(tarsiloInstructions.first, rawInstructions.first), "reported");
-            row("instructions, second press", std::to_string(tarsiloInstructions.second),
-                std::to_string(rawInstructions.second) + " (raw query)",
-                ratio(tarsiloInstructions.second, rawInstructions.second), "reported");
+            row("instructions, start-up to exit", format("%.2f M", tarsiloRun / 1e6),
+                format("%.2f M", connectedBareRun / 1e6) + " (bare Qt + raw connection); "
+                    + format("%.2f M", bareRun / 1e6) + " (no database)",
+                ratio(tarsiloRun, connectedBareRun), "reported");
+            const auto pressRow = [&](const char* measure, long long tarsiloCount, long long bareCount,
+                                      long long rawCount) {
+                row(measure, std::to_string(tarsiloCount),
+                    std::to_string(bareCount) + " (bare Qt button + raw query); " + std::to_string(rawCount)
+                        + " (raw query alone)",
+                    ratio(tarsiloCount, bareCount), "reported");
+            };
+            pressRow("instructions, first press (click to return)", tarsiloInstructions.first,
+                     bareInstructions.first, rawInstructions.first);
+            pressRow("instructions, later press", tarsiloInstructions.second, bareInstructions.second,
+                     rawInstructions.second);
         }
         return 0;
     } catch (const std::exception& error) {

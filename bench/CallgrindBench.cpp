@@ -19,17 +19,30 @@ long long totalInstructions(const std::string& dumpPath)
     throw std::runtime_error("no totals in " + dumpPath);
 }
 
-} // namespace
-
-PressInstructions measurePressInstructions(const std::string& program, const std::string& workDirectory)
+// Runs program under callgrind and gives the base name of its dump files.
+std::string runUnderCallgrind(const std::string& program, const std::string& workDirectory, bool collectAtStart)
 {
     const std::string base = workDirectory + "/" + program.substr(program.find_last_of('/') + 1) + ".callgrind";
     const std::string logPath = base + ".log";
-    const ChildRun run = runChild({"/usr/bin/valgrind", "--tool=callgrind", "--collect-atstart=no",
+    const ChildRun run = runChild({"/usr/bin/valgrind", "--tool=callgrind",
+                                   collectAtStart ? "--collect-atstart=yes" : "--collect-atstart=no",
                                    "--callgrind-out-file=" + base, program},
                                   logPath);
     if (run.exitStatus != 0)
         throw std::runtime_error(program + " under callgrind ended with status " + std::to_string(run.exitStatus)
                                  + ":\n" + readLog(logPath));
+    return base;
+}
+
+} // namespace
+
+PressInstructions measurePressInstructions(const std::string& program, const std::string& workDirectory)
+{
+    const std::string base = runUnderCallgrind(program, workDirectory, false);
     return {totalInstructions(base + ".1"), totalInstructions(base + ".2")};
+}
+
+long long measureRunInstructions(const std::string& program, const std::string& workDirectory)
+{
+    return totalInstructions(runUnderCallgrind(program, workDirectory, true));
 }

@@ -9,3 +9,6 @@ struct PressInstructions {
 };
 
 PressInstructions measurePressInstructions(const std::string& program, const std::string& workDirectory);
+
+// Instructions of a whole run of program, from exec to exit.
+long long measureRunInstructions(const std::string& program, const std::string& workDirectory);

@@ -9,6 +9,8 @@ namespace {
 constexpr int connectTimeoutOption = 0;            // MYSQL_OPT_CONNECT_TIMEOUT
 constexpr unsigned long connectWithDatabase = 8;   // CLIENT_CONNECT_WITH_DB
 constexpr unsigned int defaultPort = 3306;
+constexpr int serverGoneError = 2006;              // CR_SERVER_GONE_ERROR
+constexpr int serverLostError = 2013;              // CR_SERVER_LOST
 
 } // namespace
 
@@ -100,11 +102,18 @@ long long TZConnection::executeCommand(const std::string& statement)
     Open();
     const ClientLibrary& client = ClientLibrary::instance();
     if (client.mysql_query(m_handle, statement.c_str()) != 0) {
-        CheckClientError(client, m_handle, statement);
-        // The client gave no error to report, yet the statement did not run: never pass that off as done.
-        const unsigned int number = client.mysql_errno(m_handle);
-        throw EZSQLException("Transaksi gagal : perintah tidak dijalankan oleh server",
-                             number ? static_cast<int>(number) : -1);
+        try {
+            CheckClientError(client, m_handle, statement);
+            // The client gave no error to report, yet the statement did not run: never pass that off as done.
+            const unsigned int number = client.mysql_errno(m_handle);
+            throw EZSQLException("Transaksi gagal : perintah tidak dijalankan oleh server",
+                                 number ? static_cast<int>(number) : -1);
+        } catch (const EZSQLException& error) {
+            // A lost link never comes back by itself: drop it, so the next command opens afresh.
+            if (error.errorCode() == serverGoneError || error.errorCode() == serverLostError)
+                Close();
+            throw;
+        }
     }
     if (MysqlResult* result = client.mysql_store_result(m_handle)) {
         const auto rows = static_cast<long long>(client.mysql_num_rows(result));

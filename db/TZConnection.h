@@ -8,6 +8,8 @@ struct MysqlHandle;
 
 // The one connection to the MySQL server. While its definition loads, Connected only records the
 // wish; the connection opens when loading completes.
+// A command that finds the link to the server lost (server gone away, connection lost) closes the
+// connection, so the next command opens a new one; the failed command is not run again.
 class TZConnection {
 public:
     TZConnection();

@@ -280,7 +280,38 @@ TEST_F(ClientCalls, FailedCommandAlwaysRaises)
         EXPECT_EQ(recording::calls().front(), "mysql_query(H, \"update t set a=1\")");
         for (const std::string& call : recording::calls())
             EXPECT_NE(call.rfind("mysql_store_result", 0), 0u) << "nothing is read after a failed query";
-        EXPECT_TRUE(connection.connected()) << "a failed command leaves the connection open";
+        // Only a lost link (2006, 2013) closes the connection, so the next command opens a new one.
+        const bool lostLink = c.number == 2006 || c.number == 2013;
+        EXPECT_EQ(connection.connected(), !lostLink) << "a failed command leaves the connection open";
+        if (!connection.connected())
+            connection.Open();
+    }
+}
+
+TEST_F(ClientCalls, LostLinkClosesTheHandleAndTheNextCommandOpensAgainAndRunsOnce)
+{
+    TZConnection connection;
+    load(connection);
+    for (unsigned int lost : {2006u, 2013u}) {
+        SCOPED_TRACE(lost);
+        recording::script().queryResult = 1;
+        recording::script().errorNumber = lost;
+        recording::script().errorMessage = "Server has gone away";
+        recording::calls().clear();
+        EXPECT_THROW(connection.executeCommand("update t set a=1"), EZSQLException);
+        EXPECT_EQ(recording::calls(), (Calls{"mysql_query(H, \"update t set a=1\")", "mysql_error(H)", "mysql_errno(H)",
+                                           "mysql_close(H)"}));
+        EXPECT_FALSE(connection.connected());
+
+        recording::script().queryResult = 0;
+        recording::script().errorNumber = 0;
+        recording::calls().clear();
+        connection.executeCommand("update t set a=1");
+        Calls expected = openCalls;
+        expected.push_back("mysql_query(H, \"update t set a=1\")");
+        expected.push_back("mysql_store_result(H)");
+        expected.push_back("mysql_affected_rows(H)");
+        EXPECT_EQ(recording::calls(), expected);
     }
 }
 

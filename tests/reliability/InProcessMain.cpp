@@ -1,0 +1,12 @@
+#include "TApplication.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication application(argc, argv);
+    application.setTitle("tarsilo");
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -86,5 +86,7 @@ ParsedStatement parseStatementText(const std::string& text)
             ++i;
         }
     }
+    // An unterminated quote runs to the end, trailing blanks and all.
+    out = trimmed(out);
     return parsed;
 }

@@ -36,6 +36,7 @@ TEST(StatementText, ParsesIntoTheStatementSent)
         {"select 1:", "select 1:", {}},
         // Unclosed quote or comment runs to the end.
         {"select ':x", "select ':x", {}},
+        {"select :p ' \r\n", "select :p '", {"p"}},   // still trimmed at the end
         {"select 1 /* :x", "select 1", {}},
         {":", ":", {}},
         {" \r\n:\r\n ", ":", {}},

@@ -1,0 +1,228 @@
+#include "Unit1.h"
+
+#include "DestructionOrder.h"
+#include "TApplication.h"
+#include "TButton.h"
+#include "TLabel.h"
+#include "TZConnection.h"
+#include "TZQuery.h"
+#include "UrlUpdate.h"
+
+#include <stdexcept>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+const char windowClassName[] = "TForm1";
+const int button1Id = 100;
+
+HFONT createFont(const std::string& fontName, int fontHeight)
+{
+    return CreateFontA(fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, fontName.c_str());
+}
+
+void registerWindowClass()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hIcon = TApplication::instance().icon();
+    windowClass.hIconSm = TApplication::instance().smallIcon();
+    windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = windowClassName;
+    if (!RegisterClassExA(&windowClass))
+        throw std::runtime_error("Cannot register the window class");
+    registered = true;
+}
+
+} // namespace
+
+TForm1::TForm1()
+{
+    ZConnection1 = new TZConnection;
+    tbarang = new TZQuery;
+    try {
+        buildForm(form1Definition(), *this, *ZConnection1, *tbarang);
+        createHandles();
+    } catch (...) {
+        destroyMembers();
+        throw;
+    }
+}
+
+TForm1::~TForm1()
+{
+    destroyMembers();
+}
+
+void TForm1::Button1Click(TButton* /*Sender*/)
+{
+    UpdateServerUrl(*tbarang);
+}
+
+HWND TForm1::handle() const
+{
+    return m_handle;
+}
+
+bool TForm1::handleDialogKey(const MSG& message)
+{
+    if (message.message != WM_KEYDOWN || message.wParam != VK_RETURN || !Button1 || message.hwnd != Button1->handle())
+        return false;
+    if (GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0)
+        return false;
+    TApplication::runHandler([this] { Button1->Click(); });
+    return true;
+}
+
+int TForm1::screenPixelsPerInch() const
+{
+    const HDC screen = GetDC(nullptr);
+    const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return pixelsPerInch;
+}
+
+int TForm1::measureTextHeight(const std::string& fontName, int fontHeight) const
+{
+    const HFONT font = createFont(fontName, fontHeight);
+    const HDC screen = GetDC(nullptr);
+    const HGDIOBJ old = SelectObject(screen, font);
+    SIZE size{};
+    GetTextExtentPoint32A(screen, "0", 1, &size);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(font);
+    return size.cy;
+}
+
+// While the definition is read the window and controls are only recorded; createHandles makes them.
+void TForm1::createWindow(const WindowDefinition& window)
+{
+    m_window = window;
+}
+
+void TForm1::createLabel(const ControlDefinition& label)
+{
+    labelField(label.name);   // a label this form does not have fails here, before anything is made
+    m_controls.push_back(label);
+}
+
+void TForm1::createButton(const ControlDefinition& button)
+{
+    if (button.name != "Button1" || (!button.onClick.empty() && button.onClick != "Button1Click"))
+        throw std::logic_error("TForm1 has no button " + button.name + " or handler " + button.onClick);
+    m_controls.push_back(button);
+}
+
+void TForm1::createHandles()
+{
+    registerWindowClass();
+    m_font = createFont(m_window.fontName, m_window.fontHeight);
+    // The stored size is the outer one, frame included, as CreateWindowEx takes it.
+    m_handle = CreateWindowExA(0, windowClassName, m_window.caption.c_str(), WS_OVERLAPPEDWINDOW, m_window.left,
+                               m_window.top, m_window.outerWidth, m_window.outerHeight, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    if (!m_handle)
+        throw std::runtime_error("Cannot create the window " + m_window.name);
+    SetWindowLongPtrA(m_handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrA(m_handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TForm1::windowProcedure));
+    SendMessageA(m_handle, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
+
+    for (const ControlDefinition& control : m_controls) {
+        if (control.kind == ControlKind::Label) {
+            labelField(control.name) = new TLabel(m_handle, control, m_font);
+            continue;
+        }
+        Button1 = new TButton(m_handle, control, m_font, button1Id);
+        if (!control.onClick.empty())
+            Button1->setOnClick([this] { Button1Click(Button1); });
+    }
+}
+
+TLabel*& TForm1::labelField(const std::string& name)
+{
+    TLabel** const fields[] = {&Label1, &Label2, &Label3, &Label4, &Label5, &Label6};
+    for (int i = 0; i < 6; ++i) {
+        if (name == "Label" + std::to_string(i + 1))
+            return *fields[i];
+    }
+    throw std::logic_error("TForm1 has no label " + name);
+}
+
+void TForm1::destroyMembers()
+{
+    for (const std::string& name : form1DestructionOrder()) {
+        if (name == "Button1") {
+            delete Button1;
+            Button1 = nullptr;
+        } else if (name == "tbarang") {
+            delete tbarang;
+            tbarang = nullptr;
+        } else if (name == "ZConnection1") {
+            delete ZConnection1;
+            ZConnection1 = nullptr;
+        } else {
+            TLabel*& label = labelField(name);
+            delete label;
+            label = nullptr;
+        }
+    }
+    if (m_handle) {
+        SetWindowLongPtrA(m_handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DefWindowProcA));
+        DestroyWindow(m_handle);
+        m_handle = nullptr;
+    }
+    if (m_font) {
+        DeleteObject(m_font);
+        m_font = nullptr;
+    }
+}
+
+LRESULT CALLBACK TForm1::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    LRESULT result = 0;
+    bool handled = false;
+    TApplication::runHandler([&] {
+        result = form->handleMessage(message, wParam, lParam);
+        handled = true;
+    });
+    return handled ? result : 0;
+}
+
+LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        if (Button1 && LOWORD(wParam) == Button1->id() && HIWORD(wParam) == BN_CLICKED) {
+            Button1->Click();
+            return 0;
+        }
+        break;
+    case WM_SETFOCUS:
+        if (Button1) {
+            SetFocus(Button1->handle());
+            return 0;
+        }
+        break;
+    case WM_CTLCOLORSTATIC:
+        SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    case WM_CLOSE:
+        // The loop ends; the window and its members go afterwards, in their own order.
+        PostQuitMessage(0);
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcA(m_handle, message, wParam, lParam);
+}

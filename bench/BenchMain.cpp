@@ -2,6 +2,7 @@
 // and ratios. Needs a running server reached through MYSQL_UNIX_PORT, holding toko_1_3.
 #include "CallgrindBench.h"
 #include "DatabasePathBench.h"
+#include "Median.h"
 #include "Platform.h"
 #include "RawConnection.h"
 #include "StartupBench.h"
@@ -20,7 +21,7 @@ namespace {
 
 struct Options {
     int databaseRounds = 101;
-    int startupRounds = 21;
+    int startupRounds = 31;
     bool callgrind = true;
     std::string workDirectory = "/tmp";
 };
@@ -118,21 +119,21 @@ int main(int argc, char** argv)
 
         const auto& [tarsiloStart, connectedStart, bareStart] =
             std::tie(startup.programs[0], startup.programs[1], startup.programs[2]);
-        std::printf("\nMachine: %u cores. Medians of interleaved runs: database path %d rounds, start-up %d rounds"
-                    " (Qt platform %s).\n\n",
+        std::printf("\nMachine: %u cores. Interleaved runs: database path %d rounds, start-up %d rounds"
+                    " (Qt platform %s). Times are medians; a time ratio is the median of the rounds' ratios.\n\n",
                     std::thread::hardware_concurrency(), database.rounds, startup.rounds,
                     std::getenv("QT_QPA_PLATFORM"));
         row("measure", "Tarsilo", "floor", "ratio / difference", "goal");
         row("---", "---", "---", "---", "---");
         row("database path: open, update, close", format("%.1f µs", database.tarsiloSeconds * 1e6),
             format("%.1f µs", database.rawSeconds * 1e6) + " (raw client calls)",
-            ratio(database.tarsiloSeconds, database.rawSeconds), "≤ 1.05");
+            format("%.3f", database.ratio), "≤ 1.05");
         row("start-up to window shown, connection open", format("%.1f ms", tarsiloStart.seconds * 1e3),
             format("%.1f ms", connectedStart.seconds * 1e3) + " (bare Qt + raw connection)",
-            ratio(tarsiloStart.seconds, connectedStart.seconds), "≤ 1.05");
+            format("%.3f", medianOfRatios(tarsiloStart.secondsByRound, connectedStart.secondsByRound)), "≤ 1.05");
         row("start-up against the toolkit alone", format("%.1f ms", tarsiloStart.seconds * 1e3),
             format("%.1f ms", bareStart.seconds * 1e3) + " (bare Qt, no database)",
-            ratio(tarsiloStart.seconds, bareStart.seconds), "reported");
+            format("%.3f", medianOfRatios(tarsiloStart.secondsByRound, bareStart.secondsByRound)), "reported");
         row("statements at connect", statements(database.tarsiloAtConnect), statements(database.rawAtConnect), "",
             "0");
         row("statements per press", statements(database.tarsiloPerPress), statements(database.rawPerPress), "",

@@ -78,5 +78,6 @@ DatabasePathFigures measureDatabasePath(int rounds, StatementCounter& counter)
     }
     figures.tarsiloSeconds = median(tarsilo);
     figures.rawSeconds = median(direct);
+    figures.ratio = medianOfRatios(tarsilo, direct);
     return figures;
 }

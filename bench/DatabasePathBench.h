@@ -8,6 +8,7 @@ struct DatabasePathFigures {
     int rounds = 0;
     double tarsiloSeconds = 0;          // medians
     double rawSeconds = 0;
+    double ratio = 0;                   // median of the rounds' ratios
     StatementCounter::Count tarsiloAtConnect, tarsiloPerPress, tarsiloAtClose;
     StatementCounter::Count rawAtConnect, rawPerPress, rawAtClose;
 };

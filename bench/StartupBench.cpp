@@ -41,6 +41,6 @@ StartupFigures measureStartup(const std::vector<std::string>& programs, int roun
     StartupFigures figures;
     figures.rounds = rounds;
     for (size_t i = 0; i < count; ++i)
-        figures.programs.push_back({programs[i], median(seconds[i]), median(resident[i])});
+        figures.programs.push_back({programs[i], median(seconds[i]), median(resident[i]), seconds[i]});
     return figures;
 }

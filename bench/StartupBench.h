@@ -7,8 +7,9 @@
 struct StartupFigures {
     struct Program {
         std::string name;
-        double seconds = 0;        // median time to the window
-        double peakResidentKiB = 0; // median ru_maxrss
+        double seconds = 0;          // median time to the window
+        double peakResidentKiB = 0;  // median ru_maxrss
+        std::vector<double> secondsByRound;
     };
     int rounds = 0;
     std::vector<Program> programs;   // in the order given

@@ -29,7 +29,13 @@ PrivateServer::PrivateServer()
         throw std::runtime_error("cannot make a server directory");
     m_directory = name;
     m_socket = m_directory + "/mysqld.sock";
-    start();
+    try {
+        start();
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_directory, ignored);
+        throw;
+    }
 }
 
 PrivateServer::~PrivateServer()

@@ -4,8 +4,9 @@
 #include "ErrorBox.h"
 #include "ErrorReports.h"
 
-#include <QFile>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -31,12 +32,12 @@ void TApplication::setTitle(const std::string& title)
 
 void TApplication::loadIcon()
 {
-    QIcon icon;
-    for (const char* file : {":/icon/tarsilo.ico", ":/icon/tarsilo-100.png"}) {
-        if (QFile::exists(file))
-            icon.addFile(file);
-    }
-    setWindowIcon(icon);
+    // The PNG read by name with detection off: QIcon::addFile first loads every image-format
+    // plugin (and libjpeg with them) to probe the file, milliseconds at every start.
+    QImageReader reader(QStringLiteral(":/icon/tarsilo-100.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    setWindowIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

@@ -27,8 +27,11 @@ std::string trimmed(const std::string& text)
 // Length of the comment starting at position i, 0 when none starts there.
 std::string::size_type commentLength(const std::string& text, std::string::size_type i)
 {
+    const char c = text[i];
+    if (c != '#' && c != '-' && c != '/')
+        return 0;
     const std::string::size_type size = text.size();
-    const bool lineComment = text[i] == '#'
+    const bool lineComment = c == '#'
         || (text.compare(i, 2, "--") == 0 && (i + 2 == size || isBlank(text[i + 2])));
     if (lineComment) {
         const std::string::size_type end = text.find_first_of("\r\n", i);
@@ -52,11 +55,12 @@ ParsedStatement parseStatementText(const std::string& text)
     }
     std::string& out = parsed.statement;
     bool pendingSpace = false;
-    auto emit = [&](const std::string& token) {
+    // Appends text[begin, end), after the one space a run of blanks before it stands for.
+    auto emit = [&](std::string::size_type begin, std::string::size_type end) {
         if (pendingSpace && !out.empty())
             out += ' ';
         pendingSpace = false;
-        out += token;
+        out.append(text, begin, end - begin);
     };
     std::string::size_type i = 0;
     const std::string::size_type size = text.size();
@@ -72,17 +76,17 @@ ParsedStatement parseStatementText(const std::string& text)
         } else if (c == '"' || c == '\'' || c == '`') {
             const std::string::size_type close = text.find(c, i + 1);
             const std::string::size_type end = close == std::string::npos ? size : close + 1;
-            emit(text.substr(i, end - i));
+            emit(i, end);
             i = end;
         } else if (c == ':' && i + 1 < size && isNameCharacter(text[i + 1])) {
             std::string::size_type end = i + 1;
             while (end < size && isNameCharacter(text[end]))
                 ++end;
             parsed.parameterNames.push_back(text.substr(i + 1, end - i - 1));
-            emit(text.substr(i, end - i));
+            emit(i, end);
             i = end;
         } else {
-            emit(std::string(1, c));
+            emit(i, i + 1);
             ++i;
         }
     }

@@ -54,8 +54,12 @@ void TZQuery::Close()
 
 void TZQuery::setSQLText(const std::string& text)
 {
-    m_lines = splitLines(text);
-    m_parsed = parseStatementText(sqlText());
+    // The button sets the same text on every press: split and parse it only when it changes.
+    if (text != m_text) {
+        m_text = text;
+        m_lines = splitLines(text);
+        m_parsed = parseStatementText(sqlText());
+    }
     m_command.reset();
 }
 

@@ -32,6 +32,7 @@ private:
     struct Command;
 
     TZConnection* m_connection = nullptr;
+    std::string m_text;                    // as last set, to skip parsing it again
     std::vector<std::string> m_lines;
     ParsedStatement m_parsed;
     std::unique_ptr<Command> m_command;

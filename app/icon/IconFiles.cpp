@@ -83,7 +83,7 @@ std::vector<std::uint8_t> icoFile(const Image& image)
     putLittleEndian(out, 32, 2);
     putLittleEndian(out, 0, 4); // BI_RGB
     putLittleEndian(out, colourBytes + maskBytes, 4);
-    putLittleEndian(out, 0, 16); // resolution, palette counts
+    out.insert(out.end(), 16, 0); // resolution, palette counts
 
     // Bitmaps are stored bottom row first.
     for (int y = image.height - 1; y >= 0; --y) {

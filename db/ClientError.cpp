@@ -1,25 +1,10 @@
 #include "ClientError.h"
 
+#include "BlankTrim.h"
 #include "ClientLibrary.h"
 #include "EZSQLException.h"
 
 namespace {
-
-bool isBlank(char c)
-{
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
-std::string trimmed(const std::string& text)
-{
-    std::string::size_type begin = 0;
-    std::string::size_type end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
-}
 
 char asciiUpper(char c)
 {
@@ -31,7 +16,7 @@ char asciiUpper(char c)
 void CheckClientError(const ClientLibrary& client, MysqlHandle* handle, const std::string& /*context*/)
 {
     const char* message = client.mysql_error(handle);
-    std::string text = trimmed(message ? message : "");
+    std::string text = trimmedOfBlanks(message ? message : "");
     const unsigned int number = client.mysql_errno(handle);
     text = RewriteDuplicateEntry(text);
     if (number == 0 || text.empty())

@@ -1,27 +1,13 @@
 #include "StatementText.h"
 
-namespace {
+#include "BlankTrim.h"
 
-bool isBlank(char c)
-{
-    return static_cast<unsigned char>(c) <= ' ';
-}
+namespace {
 
 bool isNameCharacter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'
         || static_cast<unsigned char>(c) >= 0x80;
-}
-
-std::string trimmed(const std::string& text)
-{
-    std::string::size_type begin = 0;
-    std::string::size_type end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
 }
 
 // Length of the comment starting at position i, 0 when none starts there.
@@ -50,7 +36,7 @@ ParsedStatement parseStatementText(const std::string& text)
 {
     ParsedStatement parsed;
     if (text.find(':') == std::string::npos) {
-        parsed.statement = trimmed(text);
+        parsed.statement = trimmedOfBlanks(text);
         return parsed;
     }
     std::string& out = parsed.statement;
@@ -91,6 +77,6 @@ ParsedStatement parseStatementText(const std::string& text)
         }
     }
     // An unterminated quote runs to the end, trailing blanks and all.
-    out = trimmed(out);
+    out = trimmedOfBlanks(out);
     return parsed;
 }

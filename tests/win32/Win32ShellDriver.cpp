@@ -1,0 +1,435 @@
+// Drives the real tarsilo.exe from outside, as a user would: finds its windows, reads their texts,
+// presses the button and closes the window, and checks the effect on the server.
+#include "ErrorReports.h"
+#include "EZSQLException.h"
+#include "FormDefinition.h"
+#include "TZConnection.h"
+#include "UrlUpdate.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+#include <vector>
+#include <windows.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const auto patience = 30s;
+
+// A path the Unix side gave (ctest, the test script) as Wine shows it.
+std::string windowsPath(std::string path)
+{
+    if (path.empty() || path[0] != '/')
+        return path;
+    for (char& c : path) {
+        if (c == '/')
+            c = '\\';
+    }
+    return "Z:" + path;
+}
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = patience)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+std::string textOf(HWND window)
+{
+    std::string text(GetWindowTextLengthA(window) + 1, '\0');
+    text.resize(GetWindowTextA(window, text.data(), static_cast<int>(text.size())));
+    return text;
+}
+
+std::string classOf(HWND window)
+{
+    char name[256] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+std::vector<HWND> childrenOf(HWND parent)
+{
+    std::vector<HWND> children;
+    EnumChildWindows(parent, [](HWND child, LPARAM list) {
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&children));
+    return children;
+}
+
+std::vector<HWND> topLevelWindowsOf(DWORD processId)
+{
+    struct Search { DWORD processId; std::vector<HWND> found; } search{processId, {}};
+    EnumWindows([](HWND window, LPARAM data) {
+        auto* search = reinterpret_cast<Search*>(data);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == search->processId)
+            search->found.push_back(window);
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// A window the user can see: made, filled and shown.
+HWND visibleWindow(DWORD processId, const std::string& className, const std::string& caption)
+{
+    for (HWND window : topLevelWindowsOf(processId)) {
+        if (IsWindowVisible(window) && classOf(window) == className && textOf(window) == caption)
+            return window;
+    }
+    return nullptr;
+}
+
+// The text of a message box: its STATIC control that holds text (the other one is the icon).
+std::string boxText(HWND box)
+{
+    for (HWND child : childrenOf(box)) {
+        if (classOf(child) == "Static" && GetWindowTextLengthA(child) > 0)
+            return textOf(child);
+    }
+    return {};
+}
+
+RECT clientRectOf(HWND control)
+{
+    RECT rect;
+    GetWindowRect(control, &rect);
+    MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+SIZE extentInWindowFont(const std::string& text)
+{
+    const WindowDefinition& window = form1Definition().window;
+    const HFONT font = CreateFontA(window.fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                                   OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                                   window.fontName.c_str());
+    const HDC screen = GetDC(nullptr);
+    const HGDIOBJ old = SelectObject(screen, font);
+    SIZE size{};
+    GetTextExtentPoint32A(screen, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(font);
+    return size;
+}
+
+// Posted, never sent: a handler that opens a modal box would block a sender.
+void post(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
+{
+    ASSERT_TRUE(PostMessageA(window, message, wParam, lParam));
+}
+
+// tarsilo.exe started as from Explorer; killed if a test leaves it running.
+class Program {
+public:
+    Program()
+    {
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        std::string commandLine = "\"" + windowsPath(TARSILO_EXE) + "\"";
+        m_started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                   &startup, &m_process);
+    }
+    ~Program()
+    {
+        if (!m_started)
+            return;
+        if (WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT)
+            TerminateProcess(m_process.hProcess, 99);
+        CloseHandle(m_process.hThread);
+        CloseHandle(m_process.hProcess);
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    bool started() const { return m_started; }
+    DWORD id() const { return m_process.dwProcessId; }
+    DWORD threadId() const { return m_process.dwThreadId; }
+    bool running() const { return WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT; }
+
+    // The exit status, or STILL_ACTIVE when it did not end in time.
+    DWORD waitForExit()
+    {
+        WaitForSingleObject(m_process.hProcess, static_cast<DWORD>(std::chrono::milliseconds(patience).count()));
+        DWORD status = STILL_ACTIVE;
+        GetExitCodeProcess(m_process.hProcess, &status);
+        return status;
+    }
+
+    HWND waitForWindow(const std::string& className, const std::string& caption)
+    {
+        HWND found = nullptr;
+        waitUntil([&] { return (found = visibleWindow(id(), className, caption)) || !running(); });
+        return found;
+    }
+
+    HWND focusedControl() const
+    {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(threadId(), &info) ? info.hwndFocus : nullptr;
+    }
+
+private:
+    PROCESS_INFORMATION m_process{};
+    bool m_started = false;
+};
+
+bool serverAnswers()
+{
+    ConnectionSettings settings = form1Definition().connection;
+    settings.database.clear();
+    TZConnection connection;
+    try {
+        connection.applySettings(settings);   // connected: opens at once
+        connection.Open();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+class Win32Shell : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Never a server that happens to listen on 3306: the tests drop and create toko_1_3.
+        const char* serverDir = std::getenv("TARSILO_TEST_SERVER_DIR");
+        ASSERT_NE(serverDir, nullptr) << "run the tests through scripts/test-windows";
+        m_generalLog = windowsPath(serverDir) + "\\general.log";
+        admin("drop database if exists toko_1_3");
+        admin("create database toko_1_3");
+        admin("create table toko_1_3.setup_perusahaan (kode varchar(10) primary key, urlserver varchar(200))");
+        admin("insert into toko_1_3.setup_perusahaan values ('B-01', ''), ('B-02', 'http://old')");
+    }
+
+    static long long admin(const std::string& statement)
+    {
+        ConnectionSettings settings = form1Definition().connection;
+        settings.database.clear();
+        TZConnection connection;
+        connection.applySettings(settings);
+        return connection.executeCommand(statement);
+    }
+
+    static long long rowsWithTheUrl()
+    {
+        return admin("select kode from toko_1_3.setup_perusahaan where urlserver = '" + WebReportServerUrl() + "'");
+    }
+
+    // How often the server received the update statement (the general query log lists each one).
+    int updatesReceived() const
+    {
+        const std::string statement = UpdateUrlStatement().substr(0, UpdateUrlStatement().size() - 1);
+        std::ifstream log(m_generalLog, std::ios::binary);
+        int count = 0;
+        for (std::string line; std::getline(log, line);) {
+            if (line.size() >= statement.size() && line.compare(line.size() - statement.size(), statement.size(), statement) == 0)
+                ++count;
+        }
+        return count;
+    }
+
+    bool updatesReach(int expected) const
+    {
+        return waitUntil([&] { return updatesReceived() >= expected; }) && updatesReceived() == expected;
+    }
+
+    static HWND button1Of(HWND form)
+    {
+        for (HWND child : childrenOf(form)) {
+            if (classOf(child) == "Button")
+                return child;
+        }
+        return nullptr;
+    }
+
+    std::string m_generalLog;
+};
+
+TEST_F(Win32Shell, WindowOpensAsDesignedAndClosesWithStatusZero)
+{
+    const int before = updatesReceived();
+    Program program;
+    ASSERT_TRUE(program.started());
+    const HWND form = program.waitForWindow("TForm1", "Tarsilo");
+    ASSERT_NE(form, nullptr) << "no window, exit status " << program.waitForExit();
+    EXPECT_FALSE(IsIconic(form));
+    EXPECT_FALSE(IsZoomed(form));
+    EXPECT_EQ(GetWindowLongA(form, GWL_STYLE) & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
+
+    RECT outer;
+    GetWindowRect(form, &outer);
+    EXPECT_EQ(outer.left, 196);
+    EXPECT_EQ(outer.top, 132);
+    EXPECT_EQ(outer.right - outer.left, 681);
+    EXPECT_EQ(outer.bottom - outer.top, 371);
+
+    // The controls in their stored order, at their stored places, labels fitted to their texts.
+    const std::vector<ControlDefinition>& controls = form1Definition().controls;
+    const std::vector<HWND> children = childrenOf(form);
+    ASSERT_EQ(children.size(), controls.size());
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const ControlDefinition& control = controls[i];
+        SCOPED_TRACE(control.name);
+        EXPECT_EQ(classOf(children[i]), control.kind == ControlKind::Label ? "Static" : "Button");
+        EXPECT_EQ(textOf(children[i]), control.text);
+        const RECT rect = clientRectOf(children[i]);
+        EXPECT_EQ(rect.left, control.left);
+        EXPECT_EQ(rect.top, control.top);
+        if (control.kind == ControlKind::Label) {
+            const SIZE text = extentInWindowFont(control.text);
+            EXPECT_EQ(rect.right - rect.left, text.cx);
+            EXPECT_EQ(rect.bottom - rect.top, text.cy);
+        } else {
+            EXPECT_EQ(rect.right - rect.left, control.width);
+            EXPECT_EQ(rect.bottom - rect.top, control.height);
+            const LONG style = GetWindowLongA(children[i], GWL_STYLE);
+            EXPECT_TRUE(style & WS_TABSTOP);
+            EXPECT_EQ(style & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+        }
+    }
+    const HWND button = button1Of(form);
+    EXPECT_TRUE(waitUntil([&] { return program.focusedControl() == button; })) << "the button has no focus";
+
+    post(form, WM_CLOSE);
+    EXPECT_EQ(program.waitForExit(), 0u);
+    EXPECT_EQ(updatesReceived(), before);
+    EXPECT_EQ(rowsWithTheUrl(), 0);
+}
+
+TEST_F(Win32Shell, ClickSpaceAndEnterEachRunTheUpdate)
+{
+    const int before = updatesReceived();
+    Program program;
+    const HWND form = program.waitForWindow("TForm1", "Tarsilo");
+    ASSERT_NE(form, nullptr) << "no window, exit status " << program.waitForExit();
+    const HWND button = button1Of(form);
+    ASSERT_NE(button, nullptr);
+
+    post(button, BM_CLICK);
+    ASSERT_TRUE(updatesReach(before + 1));
+    EXPECT_EQ(rowsWithTheUrl(), 2);
+
+    // Space: pushed on key down, run on release.
+    post(button, WM_KEYDOWN, VK_SPACE, 0x00390001);
+    ASSERT_TRUE(waitUntil([&] { return SendMessageA(button, BM_GETSTATE, 0, 0) & BST_PUSHED; }));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(updatesReceived(), before + 1) << "Space ran it on key down";
+    post(button, WM_KEYUP, VK_SPACE, 0xC0390001);
+    ASSERT_TRUE(updatesReach(before + 2));
+
+    // Enter runs it on key down, again with each auto-repeat; key up and Esc do nothing.
+    post(button, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+    post(button, WM_KEYDOWN, VK_RETURN, 0x401C0001);
+    post(button, WM_KEYDOWN, VK_RETURN, 0x401C0001);
+    post(button, WM_KEYUP, VK_RETURN, 0xC01C0001);
+    post(button, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    post(button, WM_KEYUP, VK_ESCAPE, 0xC0010001);
+    // A last click after them: the count then shows exactly what the keys did.
+    post(button, BM_CLICK);
+    ASSERT_TRUE(updatesReach(before + 6));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(updatesReceived(), before + 6);
+    EXPECT_TRUE(IsWindowVisible(form));
+    EXPECT_EQ(program.focusedControl(), button);
+
+    post(form, WM_CLOSE);
+    EXPECT_EQ(program.waitForExit(), 0u);
+}
+
+TEST_F(Win32Shell, FailingUpdateShowsTheServerMessageAndTheWindowStays)
+{
+    admin("alter table toko_1_3.setup_perusahaan drop column urlserver");
+    std::string expected;
+    try {
+        admin("use toko_1_3");   // a connection of its own: find the server's wording for this statement
+        ConnectionSettings settings = form1Definition().connection;
+        TZConnection connection;
+        connection.applySettings(settings);
+        connection.executeCommand(UpdateUrlStatement());
+    } catch (const EZSQLException& error) {
+        expected = eventErrorText(error.what());
+    }
+    ASSERT_EQ(expected.rfind("Transaksi gagal : Unknown column 'urlserver'", 0), 0u) << expected;
+
+    Program program;
+    const HWND form = program.waitForWindow("TForm1", "Tarsilo");
+    ASSERT_NE(form, nullptr) << "no window, exit status " << program.waitForExit();
+    const HWND button = button1Of(form);
+
+    for (int press = 0; press < 2; ++press) {
+        SCOPED_TRACE(press);
+        post(button, BM_CLICK);
+        const HWND box = program.waitForWindow("#32770", "tarsilo");
+        ASSERT_NE(box, nullptr) << "no error box";
+        EXPECT_EQ(boxText(box), expected);
+        EXPECT_EQ(GetWindow(box, GW_OWNER), form);
+        EXPECT_FALSE(IsWindowEnabled(form)) << "the window takes input while the box is open";
+
+        const HWND ok = GetDlgItem(box, IDOK);
+        ASSERT_NE(ok, nullptr);
+        EXPECT_EQ(textOf(ok), "OK");
+        post(ok, BM_CLICK);
+        ASSERT_TRUE(waitUntil([&] { return !IsWindow(box); })) << "the box stays open";
+        EXPECT_TRUE(waitUntil([&] { return IsWindowEnabled(form) && program.focusedControl() == button; }))
+            << "the focus did not return to the button";
+        EXPECT_TRUE(IsWindowVisible(form));
+    }
+
+    post(form, WM_CLOSE);
+    EXPECT_EQ(program.waitForExit(), 0u);
+}
+
+// Run with the test server stopped: scripts/test-windows runs these last, after stopping it.
+TEST(Win32ShellServerStopped, StartShowsApplicationErrorAndNoWindowEver)
+{
+    ASSERT_FALSE(serverAnswers()) << "a server answers on localhost; these tests need it stopped";
+    Program program;
+    ASSERT_TRUE(program.started());
+    bool windowSeen = false;
+    HWND box = nullptr;
+    waitUntil([&] {
+        for (HWND window : topLevelWindowsOf(program.id())) {
+            if (classOf(window) == "TForm1" || textOf(window) == "Tarsilo")
+                windowSeen = true;
+        }
+        box = visibleWindow(program.id(), "#32770", "Application Error");
+        return box || !program.running();
+    });
+    ASSERT_NE(box, nullptr) << "no Application Error box";
+    EXPECT_FALSE(windowSeen) << "the main window was made";
+    EXPECT_EQ(GetWindow(box, GW_OWNER), nullptr);
+
+    const std::string text = boxText(box);
+    const std::string start = "Exception EZSQLException in module tarsilo.exe at ";
+    ASSERT_EQ(text.rfind(start, 0), 0u) << text;
+    const std::uintptr_t offset = std::strtoul(text.substr(start.size(), 8).c_str(), nullptr, 16);
+    EXPECT_EQ(text, lastResortText("EZSQLException", "tarsilo.exe", offset,
+                                   "Transaksi gagal : Can't connect to server on 'localhost' (10061)"));
+
+    // Return on the box's button, as the user closes it.
+    const HWND ok = GetDlgItem(box, IDOK);
+    ASSERT_NE(ok, nullptr);
+    post(ok, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+    post(ok, WM_KEYUP, VK_RETURN, 0xC01C0001);
+    EXPECT_EQ(program.waitForExit(), 1u);
+    EXPECT_FALSE(windowSeen);
+}
+
+} // namespace

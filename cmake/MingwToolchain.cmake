@@ -13,9 +13,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# The executables must run on a bare Windows: no libgcc, libstdc++ or winpthread DLLs beside them.
+# The executables and DLLs must run on a bare Windows: no libgcc, libstdc++ or winpthread DLLs beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
 
 # CTest and gtest_discover_tests run the cross-built tests under Wine.
 get_filename_component(_source_root ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)

@@ -1,6 +1,7 @@
 // The exact client calls and the error cases a real server cannot produce, seen through the
 // recording stand-in library bound by the program's own run-time binding.
 #include "RecordingClient.h"
+#include "TestEnvironment.h"
 
 #include "ClientError.h"
 #include "ClientLibrary.h"
@@ -37,14 +38,14 @@ class ClientCalls : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        unsetenv("TARSILO_DB_USER");
-        unsetenv("TARSILO_DB_PASSWORD");
+        unsetTestEnvironment("TARSILO_DB_USER");
+        unsetTestEnvironment("TARSILO_DB_PASSWORD");
         recording::reset();
     }
     void TearDown() override
     {
-        unsetenv("TARSILO_DB_USER");
-        unsetenv("TARSILO_DB_PASSWORD");
+        unsetTestEnvironment("TARSILO_DB_USER");
+        unsetTestEnvironment("TARSILO_DB_PASSWORD");
     }
 
     // Opens as the window does: Connected recorded while loading, the connect when loading completes.
@@ -115,12 +116,11 @@ TEST_F(ClientCalls, CredentialSettingsReachTheConnectCall)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expectedConnect);
-        unsetenv("TARSILO_DB_USER");
-        unsetenv("TARSILO_DB_PASSWORD");
-        if (c.user)
-            setenv("TARSILO_DB_USER", c.user->c_str(), 1);
-        if (c.password)
-            setenv("TARSILO_DB_PASSWORD", c.password->c_str(), 1);
+        unsetTestEnvironment("TARSILO_DB_USER");
+        unsetTestEnvironment("TARSILO_DB_PASSWORD");
+        if ((c.user && !setTestEnvironment("TARSILO_DB_USER", *c.user))
+            || (c.password && !setTestEnvironment("TARSILO_DB_PASSWORD", *c.password)))
+            continue;   // a value this system cannot hold in its environment
         recording::reset();
         TZConnection connection;
         load(connection);

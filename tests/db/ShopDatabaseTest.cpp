@@ -1,5 +1,6 @@
 // The connection and the URL update against the private test server.
 #include "TestDatabase.h"
+#include "TestEnvironment.h"
 
 #include "EZSQLException.h"
 #include "TZConnection.h"
@@ -22,16 +23,16 @@ class ShopDatabase : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        unsetenv("TARSILO_DB_USER");
-        unsetenv("TARSILO_DB_PASSWORD");
+        unsetTestEnvironment("TARSILO_DB_USER");
+        unsetTestEnvironment("TARSILO_DB_PASSWORD");
         admin.execute("drop database if exists toko_1_3");
         admin.execute("create database toko_1_3");
         createTable("urlserver varchar(100)");
     }
     void TearDown() override
     {
-        unsetenv("TARSILO_DB_USER");
-        unsetenv("TARSILO_DB_PASSWORD");
+        unsetTestEnvironment("TARSILO_DB_USER");
+        unsetTestEnvironment("TARSILO_DB_PASSWORD");
         admin.execute("drop database if exists toko_1_3");
     }
 
@@ -61,6 +62,7 @@ protected:
     }
 
     AdminConnection admin;
+    const std::string host = admin.clientHost();
 };
 
 TEST_F(ShopDatabase, ServerSeesTheConnectOnTheShopDatabaseThenOnlyTheUpdate)
@@ -73,7 +75,7 @@ TEST_F(ShopDatabase, ServerSeesTheConnectOnTheShopDatabaseThenOnlyTheUpdate)
         connection.beginLoading();
         connection.applySettings(shopConnectionSettings());
         EXPECT_FALSE(connection.connected());
-        EXPECT_TRUE(log.sessionOf("root@localhost", "toko_1_3").empty()) << "connected while loading";
+        EXPECT_TRUE(log.sessionOf("root@" + host, "toko_1_3").empty()) << "connected while loading";
         connection.Loaded();
         EXPECT_TRUE(connection.connected());
         UpdateServerUrl(tbarang);
@@ -81,11 +83,12 @@ TEST_F(ShopDatabase, ServerSeesTheConnectOnTheShopDatabaseThenOnlyTheUpdate)
         UpdateServerUrl(tbarang);   // a second press sends the same again
         EXPECT_EQ(tbarang.rowsAffected(), 0);
     }
-    const std::vector<LogEntry> session = log.endedSessionOf("root@localhost", "toko_1_3");
+    const std::vector<LogEntry> session = log.endedSessionOf("root@" + host, "toko_1_3");
     ASSERT_FALSE(session.empty()) << log.text();
     const long id = session.front().threadId;
     const std::string sent = "update setup_perusahaan set urlserver=\"http://webreport.sarvelo.id:8011\"";
-    EXPECT_EQ(session, (std::vector<LogEntry>{{id, "Connect", "root@localhost on toko_1_3 using Socket"},
+    const std::string via = host == "localhost" ? "Socket" : "TCP/IP";
+    EXPECT_EQ(session, (std::vector<LogEntry>{{id, "Connect", "root@" + host + " on toko_1_3 using " + via},
                                               {id, "Query", sent},
                                               {id, "Query", sent},
                                               {id, "Quit", ""}}));
@@ -180,11 +183,11 @@ TEST_F(ShopDatabase, FailuresCarryTheServersWordsAndNumber)
 TEST_F(ShopDatabase, RootWithAPasswordIsRefused)
 {
     const std::string password = "T4rsilo-uji";
-    admin.execute("alter user root@localhost identified by '" + password + "'");
+    admin.execute("alter user root@'" + host + "' identified by '" + password + "'");
     struct RestoreRoot {
-        std::string password;
-        ~RestoreRoot() { AdminConnection(password).execute("alter user root@localhost identified by ''"); }
-    } restore{password};
+        std::string password, host;
+        ~RestoreRoot() { AdminConnection(password).execute("alter user root@'" + host + "' identified by ''"); }
+    } restore{password, host};
 
     TZConnection connection;
     TZQuery tbarang(&connection);
@@ -192,7 +195,7 @@ TEST_F(ShopDatabase, RootWithAPasswordIsRefused)
         loadAndPress(connection, tbarang);
         ADD_FAILURE() << "no error raised";
     } catch (const EZSQLException& error) {
-        EXPECT_STREQ(error.what(), "Transaksi gagal : Access denied for user 'root'@'localhost' (using password: NO)");
+        EXPECT_EQ(error.what(), "Transaksi gagal : Access denied for user 'root'@'" + host + "' (using password: NO)");
         EXPECT_EQ(error.errorCode(), 1045);
     }
     EXPECT_FALSE(connection.connected());
@@ -201,13 +204,15 @@ TEST_F(ShopDatabase, RootWithAPasswordIsRefused)
 TEST_F(ShopDatabase, CredentialSettingsChooseTheAccount)
 {
     const std::string password = "Rahasia-Kasir-77";
-    admin.execute("drop user if exists tarsilo_kasir@localhost");
-    admin.execute("create user tarsilo_kasir@localhost identified by '" + password + "'");
-    admin.execute("grant select, update on toko_1_3.* to tarsilo_kasir@localhost");
+    const std::string kasir = "tarsilo_kasir@'" + host + "'";
+    admin.execute("drop user if exists " + kasir);
+    admin.execute("create user " + kasir + " identified by '" + password + "'");
+    admin.execute("grant select, update on toko_1_3.* to " + kasir);
     struct DropUser {
         AdminConnection& admin;
-        ~DropUser() { admin.execute("drop user if exists tarsilo_kasir@localhost"); }
-    } dropUser{admin};
+        std::string kasir;
+        ~DropUser() { admin.execute("drop user if exists " + kasir); }
+    } dropUser{admin, kasir};
     insertRow("01", "Toko Maju", "NULL");
 
     struct Case {
@@ -216,23 +221,22 @@ TEST_F(ShopDatabase, CredentialSettingsChooseTheAccount)
         std::optional<std::string> error;    // nullopt: the update succeeds
     };
     const Case cases[] = {
-        {std::string("tarsilo_kasir"), password, "tarsilo_kasir@localhost", std::nullopt},
+        {std::string("tarsilo_kasir"), password, "tarsilo_kasir@" + host, std::nullopt},
         {std::string("tarsilo_kasir"), std::string("salah"), "",
-         std::string("Transaksi gagal : Access denied for user 'tarsilo_kasir'@'localhost' (using password: YES)")},
+         std::string("Transaksi gagal : Access denied for user 'tarsilo_kasir'@'" + host + "' (using password: YES)")},
         {std::string("tarsilo_kasir"), std::nullopt, "",
-         std::string("Transaksi gagal : Access denied for user 'tarsilo_kasir'@'localhost' (using password: NO)")},
+         std::string("Transaksi gagal : Access denied for user 'tarsilo_kasir'@'" + host + "' (using password: NO)")},
         {std::nullopt, password, "",
-         std::string("Transaksi gagal : Access denied for user 'root'@'localhost' (using password: YES)")},
-        {std::nullopt, std::nullopt, "root@localhost", std::nullopt},
+         std::string("Transaksi gagal : Access denied for user 'root'@'" + host + "' (using password: YES)")},
+        {std::nullopt, std::nullopt, "root@" + host, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.user.value_or("(no user)") + " / " + c.password.value_or("(no password)"));
-        unsetenv("TARSILO_DB_USER");
-        unsetenv("TARSILO_DB_PASSWORD");
-        if (c.user)
-            setenv("TARSILO_DB_USER", c.user->c_str(), 1);
-        if (c.password)
-            setenv("TARSILO_DB_PASSWORD", c.password->c_str(), 1);
+        unsetTestEnvironment("TARSILO_DB_USER");
+        unsetTestEnvironment("TARSILO_DB_PASSWORD");
+        if ((c.user && !setTestEnvironment("TARSILO_DB_USER", *c.user))
+            || (c.password && !setTestEnvironment("TARSILO_DB_PASSWORD", *c.password)))
+            continue;   // a value this system cannot hold in its environment
         admin.execute("update toko_1_3.setup_perusahaan set urlserver = null");
         GeneralLog log;
 

@@ -57,6 +57,11 @@ std::vector<std::vector<std::string>> AdminConnection::rows(const std::string& q
     return rows;
 }
 
+std::string AdminConnection::clientHost()
+{
+    return rows("select substring_index(user(), '@', -1)").at(0).at(0);
+}
+
 ConnectionSettings shopConnectionSettings()
 {
     ConnectionSettings settings;

@@ -19,6 +19,9 @@ public:
     void execute(const std::string& statement);
     // The rows of a query, each column as text ("NULL" for a null value).
     std::vector<std::vector<std::string>> rows(const std::string& query);
+    // The client's host as the server names it: "localhost" over the socket, "127.0.0.1" over TCP
+    // (Windows clients reach "localhost" over TCP only).
+    std::string clientHost();
 
 private:
     st_mysql* m_mysql;

@@ -51,10 +51,10 @@ TEST(StartupSequence, BuildFailureShowsLastResortTextAndEndsWithStatusOne)
         std::string pattern;
     } cases[] = {
         {[] { throw EZSQLException("Transaksi gagal : Unknown database 'toko_1_3'", 1049); },
-         "Exception EZSQLException in module app_core_test at [0-9A-F]{8}\\.\r\n"
+         "Exception EZSQLException in module app_core_test(\\.exe)? at [0-9A-F]{8}\\.\r\n"
          "Transaksi gagal : Unknown database 'toko_1_3'\\.\r\n"},
         {[] { throw std::runtime_error("No dynamic library from the list libmariadb.so.3 found"); },
-         "Exception Exception in module app_core_test at [0-9A-F]{8}\\.\r\n"
+         "Exception Exception in module app_core_test(\\.exe)? at [0-9A-F]{8}\\.\r\n"
          "No dynamic library from the list libmariadb\\.so\\.3 found\\.\r\n"},
     };
     for (const auto& c : cases) {

@@ -31,6 +31,9 @@ void Win32Shell::showMainWindow(InitialShow show)
         break;
     case InitialShow::Normal:
         ShowWindow(Form1->handle(), SW_SHOWNORMAL);
+        // The system may give a process's first SW_SHOWNORMAL the start-up show state instead.
+        if (!IsWindowVisible(Form1->handle()) || IsIconic(Form1->handle()) || IsZoomed(Form1->handle()))
+            ShowWindow(Form1->handle(), SW_SHOWNORMAL);
         break;
     }
     UpdateWindow(Form1->handle());

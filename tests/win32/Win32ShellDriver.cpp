@@ -137,10 +137,15 @@ void post(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
 // tarsilo.exe started as from Explorer; killed if a test leaves it running.
 class Program {
 public:
-    Program()
+    // showState: the show state passed in the start-up information, as a shortcut's "Run" setting does.
+    explicit Program(int showState = -1)
     {
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
+        if (showState >= 0) {
+            startup.dwFlags = STARTF_USESHOWWINDOW;
+            startup.wShowWindow = static_cast<WORD>(showState);
+        }
         std::string commandLine = "\"" + windowsPath(TARSILO_EXE) + "\"";
         m_started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                                    &startup, &m_process);
@@ -351,6 +356,44 @@ TEST_F(Win32Shell, ClickSpaceAndEnterEachRunTheUpdate)
 
     post(form, WM_CLOSE);
     EXPECT_EQ(program.waitForExit(), 0u);
+}
+
+TEST_F(Win32Shell, ShowStateComesFromTheStartupInformation)
+{
+    const struct {
+        int showState;
+        bool maximized, minimized;
+    } cases[] = {
+        {SW_SHOWMAXIMIZED, true, false},
+        {SW_SHOWMINNOACTIVE, false, true},
+        {SW_SHOWMINIMIZED, false, false},   // only the two states above change the first show
+        {SW_HIDE, false, false},
+        {SW_SHOWNORMAL, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.showState);
+        Program program(c.showState);
+        const HWND form = program.waitForWindow("TForm1", "Tarsilo");
+        ASSERT_NE(form, nullptr) << "no window, exit status " << program.waitForExit();
+        EXPECT_EQ(IsZoomed(form) != FALSE, c.maximized);
+        EXPECT_EQ(IsIconic(form) != FALSE, c.minimized);
+        if (c.minimized) {
+            EXPECT_NE(GetForegroundWindow(), form) << "activated while minimized";
+            post(form, WM_SYSCOMMAND, SC_RESTORE);
+            EXPECT_TRUE(waitUntil([&] { return !IsIconic(form); })) << "not restored";
+            EXPECT_FALSE(IsZoomed(form));
+        }
+        if (!c.maximized) {
+            RECT outer;
+            GetWindowRect(form, &outer);
+            EXPECT_EQ(outer.left, 196);
+            EXPECT_EQ(outer.top, 132);
+            EXPECT_EQ(outer.right - outer.left, 681);
+            EXPECT_EQ(outer.bottom - outer.top, 371);
+        }
+        post(form, WM_CLOSE);
+        EXPECT_EQ(program.waitForExit(), 0u);
+    }
 }
 
 TEST_F(Win32Shell, FailingUpdateShowsTheServerMessageAndTheWindowStays)

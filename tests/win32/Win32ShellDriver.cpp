@@ -128,6 +128,13 @@ SIZE extentInWindowFont(const std::string& text)
     return size;
 }
 
+// The executable under test: the one built beside the tests, or TARSILO_WIN32_EXE (an unpacked package).
+std::string programPath()
+{
+    const char* chosen = std::getenv("TARSILO_WIN32_EXE");
+    return chosen && *chosen ? chosen : TARSILO_EXE;
+}
+
 // Posted, never sent: a handler that opens a modal box would block a sender.
 void post(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
 {
@@ -146,7 +153,7 @@ public:
             startup.dwFlags = STARTF_USESHOWWINDOW;
             startup.wShowWindow = static_cast<WORD>(showState);
         }
-        std::string commandLine = "\"" + windowsPath(TARSILO_EXE) + "\"";
+        std::string commandLine = "\"" + windowsPath(programPath()) + "\"";
         m_started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                                    &startup, &m_process);
     }

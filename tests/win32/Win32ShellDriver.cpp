@@ -141,6 +141,21 @@ void post(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
     ASSERT_TRUE(PostMessageA(window, message, wParam, lParam));
 }
 
+// Keys as the keyboard gives them: to the foreground window's focused control, modifiers included.
+void typeKeys(std::initializer_list<std::pair<WORD, bool>> keys)   // (virtual key, pressed)
+{
+    std::vector<INPUT> inputs;
+    for (const auto& [key, pressed] : keys) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
+        input.ki.dwFlags = pressed ? 0 : KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size());
+}
+
 // tarsilo.exe started as from Explorer; killed if a test leaves it running.
 class Program {
 public:
@@ -257,9 +272,13 @@ protected:
         return count;
     }
 
+    // Reached, and no more arrive within a moment after.
     bool updatesReach(int expected) const
     {
-        return waitUntil([&] { return updatesReceived() >= expected; }) && updatesReceived() == expected;
+        if (!waitUntil([&] { return updatesReceived() >= expected; }))
+            return false;
+        std::this_thread::sleep_for(200ms);
+        return updatesReceived() == expected;
     }
 
     static HWND button1Of(HWND form)
@@ -356,13 +375,39 @@ TEST_F(Win32Shell, ClickSpaceAndEnterEachRunTheUpdate)
     // A last click after them: the count then shows exactly what the keys did.
     post(button, BM_CLICK);
     ASSERT_TRUE(updatesReach(before + 6));
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(updatesReceived(), before + 6);
     EXPECT_TRUE(IsWindowVisible(form));
     EXPECT_EQ(program.focusedControl(), button);
 
     post(form, WM_CLOSE);
     EXPECT_EQ(program.waitForExit(), 0u);
+}
+
+TEST_F(Win32Shell, KeyboardPressesOnlyWithoutShiftOrCtrlAndAltF4Closes)
+{
+    const int before = updatesReceived();
+    Program program;
+    const HWND form = program.waitForWindow("TForm1", "Tarsilo");
+    ASSERT_NE(form, nullptr) << "no window, exit status " << program.waitForExit();
+    const HWND button = button1Of(form);
+    ASSERT_TRUE(waitUntil([&] { return GetForegroundWindow() == form && program.focusedControl() == button; }))
+        << "the window is not the active one with the button focused";
+
+    typeKeys({{VK_SHIFT, true}, {VK_RETURN, true}, {VK_RETURN, false}, {VK_SHIFT, false}});
+    typeKeys({{VK_CONTROL, true}, {VK_RETURN, true}, {VK_RETURN, false}, {VK_CONTROL, false}});
+    typeKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}});
+    typeKeys({{VK_RETURN, true}, {VK_RETURN, false}});   // the input arrives in order: this one counts alone
+    ASSERT_TRUE(updatesReach(before + 1)) << "Shift, Ctrl or Esc ran it";
+
+    typeKeys({{VK_SPACE, true}});
+    ASSERT_TRUE(waitUntil([&] { return SendMessageA(button, BM_GETSTATE, 0, 0) & BST_PUSHED; }));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(updatesReceived(), before + 1) << "Space ran it on key down";
+    typeKeys({{VK_SPACE, false}});
+    ASSERT_TRUE(updatesReach(before + 2));
+
+    typeKeys({{VK_MENU, true}, {VK_F4, true}, {VK_F4, false}, {VK_MENU, false}});
+    EXPECT_EQ(program.waitForExit(), 0u);
+    EXPECT_EQ(updatesReceived(), before + 2);
 }
 
 TEST_F(Win32Shell, ShowStateComesFromTheStartupInformation)

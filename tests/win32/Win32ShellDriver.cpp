@@ -1,6 +1,7 @@
 // Drives the real tarsilo.exe from outside, as a user would: finds its windows, reads their texts,
 // presses the button and closes the window, and checks the effect on the server.
 #include "ErrorReports.h"
+#include "FormBuilder.h"
 #include "EZSQLException.h"
 #include "FormDefinition.h"
 #include "TZConnection.h"
@@ -112,12 +113,11 @@ RECT clientRectOf(HWND control)
     return rect;
 }
 
-SIZE extentInWindowFont(const std::string& text)
+SIZE extentInWindowFont(const std::string& text, int fontHeight = form1Definition().window.fontHeight)
 {
-    const WindowDefinition& window = form1Definition().window;
-    const HFONT font = CreateFontA(window.fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
+    const HFONT font = CreateFontA(fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
                                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
-                                   window.fontName.c_str());
+                                   form1Definition().window.fontName.c_str());
     const HDC screen = GetDC(nullptr);
     const HGDIOBJ old = SelectObject(screen, font);
     SIZE size{};
@@ -446,6 +446,47 @@ TEST_F(Win32Shell, ShowStateComesFromTheStartupInformation)
         post(form, WM_CLOSE);
         EXPECT_EQ(program.waitForExit(), 0u);
     }
+}
+
+// Run on a screen other than 96 dpi: scripts/test-windows runs these in a Wine prefix of 144 dpi.
+using Win32ShellHighDpi = Win32Shell;
+
+TEST_F(Win32ShellHighDpi, ContentScaledOncePlaceAndOuterSizeKept)
+{
+    const HDC screen = GetDC(nullptr);
+    const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    ASSERT_NE(pixelsPerInch, 96) << "needs a screen other than 96 dpi";
+
+    Program program;
+    const HWND form = program.waitForWindow("TForm1", "Tarsilo");
+    ASSERT_NE(form, nullptr) << "no window, exit status " << program.waitForExit();
+    RECT outer;
+    GetWindowRect(form, &outer);
+    EXPECT_EQ(outer.left, 196);
+    EXPECT_EQ(outer.top, 132);
+    EXPECT_EQ(outer.right - outer.left, 681);
+    EXPECT_EQ(outer.bottom - outer.top, 371);
+
+    const FormLayout expected = layoutFor(form1Definition(), pixelsPerInch, [](const std::string&, int fontHeight) {
+        return static_cast<int>(extentInWindowFont("0", fontHeight).cy);
+    });
+    ASSERT_NE(expected.window.fontHeight, form1Definition().window.fontHeight);
+    const std::vector<HWND> children = childrenOf(form);
+    ASSERT_EQ(children.size(), expected.controls.size());
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const ControlDefinition& control = expected.controls[i];
+        SCOPED_TRACE(control.name);
+        const RECT rect = clientRectOf(children[i]);
+        EXPECT_EQ(rect.left, control.left);
+        EXPECT_EQ(rect.top, control.top);
+        const SIZE size = control.kind == ControlKind::Label ? extentInWindowFont(control.text, expected.window.fontHeight)
+                                                             : SIZE{control.width, control.height};
+        EXPECT_EQ(rect.right - rect.left, size.cx);
+        EXPECT_EQ(rect.bottom - rect.top, size.cy);
+    }
+    post(form, WM_CLOSE);
+    EXPECT_EQ(program.waitForExit(), 0u);
 }
 
 TEST_F(Win32Shell, FailingUpdateShowsTheServerMessageAndTheWindowStays)

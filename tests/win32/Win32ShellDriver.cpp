@@ -135,6 +135,34 @@ std::string programPath()
     return chosen && *chosen ? chosen : TARSILO_EXE;
 }
 
+// The program under another file name, in a folder of its own; gone again with this object.
+class RenamedProgram {
+public:
+    explicit RenamedProgram(const std::string& fileName)
+    {
+        char temp[MAX_PATH];
+        GetTempPathA(sizeof temp, temp);
+        m_folder = std::string(temp) + "tarsilo-driver-" + std::to_string(GetCurrentProcessId());
+        CreateDirectoryA(m_folder.c_str(), nullptr);
+        m_path = m_folder + "\\" + fileName;
+        m_copied = CopyFileA(windowsPath(programPath()).c_str(), m_path.c_str(), FALSE);
+    }
+    ~RenamedProgram()
+    {
+        DeleteFileA(m_path.c_str());
+        RemoveDirectoryA(m_folder.c_str());
+    }
+    RenamedProgram(const RenamedProgram&) = delete;
+    RenamedProgram& operator=(const RenamedProgram&) = delete;
+
+    bool copied() const { return m_copied; }
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_folder, m_path;
+    bool m_copied = false;
+};
+
 // Posted, never sent: a handler that opens a modal box would block a sender.
 void post(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
 {
@@ -160,7 +188,7 @@ void typeKeys(std::initializer_list<std::pair<WORD, bool>> keys)   // (virtual k
 class Program {
 public:
     // showState: the show state passed in the start-up information, as a shortcut's "Run" setting does.
-    explicit Program(int showState = -1)
+    explicit Program(int showState = -1, const std::string& path = programPath())
     {
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
@@ -168,7 +196,7 @@ public:
             startup.dwFlags = STARTF_USESHOWWINDOW;
             startup.wShowWindow = static_cast<WORD>(showState);
         }
-        std::string commandLine = "\"" + windowsPath(programPath()) + "\"";
+        std::string commandLine = "\"" + windowsPath(path) + "\"";
         m_started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                                    &startup, &m_process);
     }
@@ -493,8 +521,7 @@ TEST_F(Win32Shell, FailingUpdateShowsTheServerMessageAndTheWindowStays)
 {
     admin("alter table toko_1_3.setup_perusahaan drop column urlserver");
     std::string expected;
-    try {
-        admin("use toko_1_3");   // a connection of its own: find the server's wording for this statement
+    try {   // the server's wording for this statement, on a connection of the driver's own
         ConnectionSettings settings = form1Definition().connection;
         TZConnection connection;
         connection.applySettings(settings);
@@ -509,7 +536,7 @@ TEST_F(Win32Shell, FailingUpdateShowsTheServerMessageAndTheWindowStays)
     ASSERT_NE(form, nullptr) << "no window, exit status " << program.waitForExit();
     const HWND button = button1Of(form);
 
-    for (int press = 0; press < 2; ++press) {
+    for (int press = 0; press < 2; ++press) {   // the same action can be tried again
         SCOPED_TRACE(press);
         post(button, BM_CLICK);
         const HWND box = program.waitForWindow("#32770", "tarsilo");
@@ -532,40 +559,68 @@ TEST_F(Win32Shell, FailingUpdateShowsTheServerMessageAndTheWindowStays)
     EXPECT_EQ(program.waitForExit(), 0u);
 }
 
+TEST_F(Win32Shell, ErrorBoxCaptionIsTheTitleFromTheFileName)
+{
+    admin("alter table toko_1_3.setup_perusahaan drop column urlserver");
+    RenamedProgram renamed("SHOP.TOOL.EXE");
+    ASSERT_TRUE(renamed.copied()) << renamed.path();
+    Program program(-1, renamed.path());
+    const HWND form = program.waitForWindow("TForm1", "Tarsilo");
+    ASSERT_NE(form, nullptr) << "no window, exit status " << program.waitForExit();
+    post(button1Of(form), BM_CLICK);
+    const HWND box = program.waitForWindow("#32770", "Shop");
+    ASSERT_NE(box, nullptr) << "no error box captioned Shop";
+    post(GetDlgItem(box, IDOK), BM_CLICK);
+    ASSERT_TRUE(waitUntil([&] { return !IsWindow(box); }));
+    post(form, WM_CLOSE);
+    EXPECT_EQ(program.waitForExit(), 0u);
+}
+
 // Run with the test server stopped: scripts/test-windows runs these last, after stopping it.
 TEST(Win32ShellServerStopped, StartShowsApplicationErrorAndNoWindowEver)
 {
     ASSERT_FALSE(serverAnswers()) << "a server answers on localhost; these tests need it stopped";
-    Program program;
-    ASSERT_TRUE(program.started());
-    bool windowSeen = false;
-    HWND box = nullptr;
-    waitUntil([&] {
-        for (HWND window : topLevelWindowsOf(program.id())) {
-            if (classOf(window) == "TForm1" || textOf(window) == "Tarsilo")
-                windowSeen = true;
-        }
-        box = visibleWindow(program.id(), "#32770", "Application Error");
-        return box || !program.running();
-    });
-    ASSERT_NE(box, nullptr) << "no Application Error box";
-    EXPECT_FALSE(windowSeen) << "the main window was made";
-    EXPECT_EQ(GetWindow(box, GW_OWNER), nullptr);
+    RenamedProgram renamed("SHOP.TOOL.EXE");
+    ASSERT_TRUE(renamed.copied()) << renamed.path();
+    const struct {
+        std::string path, moduleName;
+    } cases[] = {
+        {programPath(), "tarsilo.exe"},
+        {renamed.path(), "SHOP.TOOL.EXE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.moduleName);
+        Program program(-1, c.path);
+        ASSERT_TRUE(program.started());
+        bool windowSeen = false;
+        HWND box = nullptr;
+        waitUntil([&] {
+            for (HWND window : topLevelWindowsOf(program.id())) {
+                if (classOf(window) == "TForm1" || textOf(window) == "Tarsilo")
+                    windowSeen = true;
+            }
+            box = visibleWindow(program.id(), "#32770", "Application Error");
+            return box || !program.running();
+        });
+        ASSERT_NE(box, nullptr) << "no Application Error box";
+        EXPECT_FALSE(windowSeen) << "the main window was made";
+        EXPECT_EQ(GetWindow(box, GW_OWNER), nullptr);
 
-    const std::string text = boxText(box);
-    const std::string start = "Exception EZSQLException in module tarsilo.exe at ";
-    ASSERT_EQ(text.rfind(start, 0), 0u) << text;
-    const std::uintptr_t offset = std::strtoul(text.substr(start.size(), 8).c_str(), nullptr, 16);
-    EXPECT_EQ(text, lastResortText("EZSQLException", "tarsilo.exe", offset,
-                                   "Transaksi gagal : Can't connect to server on 'localhost' (10061)"));
+        const std::string text = boxText(box);
+        const std::string start = "Exception EZSQLException in module " + c.moduleName + " at ";
+        ASSERT_EQ(text.rfind(start, 0), 0u) << text;
+        const std::uintptr_t offset = std::strtoul(text.substr(start.size(), 8).c_str(), nullptr, 16);
+        EXPECT_EQ(text, lastResortText("EZSQLException", c.moduleName, offset,
+                                       "Transaksi gagal : Can't connect to server on 'localhost' (10061)"));
 
-    // Return on the box's button, as the user closes it.
-    const HWND ok = GetDlgItem(box, IDOK);
-    ASSERT_NE(ok, nullptr);
-    post(ok, WM_KEYDOWN, VK_RETURN, 0x001C0001);
-    post(ok, WM_KEYUP, VK_RETURN, 0xC01C0001);
-    EXPECT_EQ(program.waitForExit(), 1u);
-    EXPECT_FALSE(windowSeen);
+        // Return on the box's button, as the user closes it.
+        const HWND ok = GetDlgItem(box, IDOK);
+        ASSERT_NE(ok, nullptr);
+        post(ok, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+        post(ok, WM_KEYUP, VK_RETURN, 0xC01C0001);
+        EXPECT_EQ(program.waitForExit(), 1u);
+        EXPECT_FALSE(windowSeen);
+    }
 }
 
 } // namespace

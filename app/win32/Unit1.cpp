@@ -134,7 +134,6 @@ void TForm1::createHandles()
         throw std::runtime_error("Cannot create the window " + m_window.name);
     SetWindowLongPtrA(m_handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrA(m_handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TForm1::windowProcedure));
-    SendMessageA(m_handle, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
 
     for (const ControlDefinition& control : m_controls) {
         if (control.kind == ControlKind::Label) {

@@ -267,6 +267,11 @@ protected:
         const char* serverDir = std::getenv("TARSILO_TEST_SERVER_DIR");
         ASSERT_NE(serverDir, nullptr) << "run the tests through scripts/test-windows";
         m_generalLog = windowsPath(serverDir) + "\\general.log";
+        createShopDatabase();
+    }
+
+    static void createShopDatabase()
+    {
         admin("drop database if exists toko_1_3");
         admin("create database toko_1_3");
         admin("create table toko_1_3.setup_perusahaan (kode varchar(10) primary key, urlserver varchar(200))");
@@ -519,44 +524,55 @@ TEST_F(Win32ShellHighDpi, ContentScaledOncePlaceAndOuterSizeKept)
 
 TEST_F(Win32Shell, FailingUpdateShowsTheServerMessageAndTheWindowStays)
 {
-    admin("alter table toko_1_3.setup_perusahaan drop column urlserver");
-    std::string expected;
-    try {   // the server's wording for this statement, on a connection of the driver's own
-        ConnectionSettings settings = form1Definition().connection;
-        TZConnection connection;
-        connection.applySettings(settings);
-        connection.executeCommand(UpdateUrlStatement());
-    } catch (const EZSQLException& error) {
-        expected = eventErrorText(error.what());
+    const struct {
+        const char* breakIt;
+        const char* textStart;
+    } cases[] = {
+        {"alter table toko_1_3.setup_perusahaan drop column urlserver", "Transaksi gagal : Unknown column 'urlserver'"},
+        // Both rows would get the same value: the duplicate-entry wording, lines broken by CR alone.
+        {"alter table toko_1_3.setup_perusahaan add unique (urlserver)", "Transaksi gagal : kode  '"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.breakIt);
+        createShopDatabase();
+        admin(c.breakIt);
+        std::string expected;
+        try {   // the server's wording for this statement, on a connection of the driver's own
+            TZConnection connection;
+            connection.applySettings(form1Definition().connection);
+            connection.executeCommand(UpdateUrlStatement());
+        } catch (const EZSQLException& error) {
+            expected = eventErrorText(error.what());
+        }
+        ASSERT_EQ(expected.rfind(c.textStart, 0), 0u) << expected;
+
+        Program program;
+        const HWND form = program.waitForWindow("TForm1", "Tarsilo");
+        ASSERT_NE(form, nullptr) << "no window, exit status " << program.waitForExit();
+        const HWND button = button1Of(form);
+
+        for (int press = 0; press < 2; ++press) {   // the same action can be tried again
+            SCOPED_TRACE(press);
+            post(button, BM_CLICK);
+            const HWND box = program.waitForWindow("#32770", "tarsilo");
+            ASSERT_NE(box, nullptr) << "no error box";
+            EXPECT_EQ(boxText(box), expected);
+            EXPECT_EQ(GetWindow(box, GW_OWNER), form);
+            EXPECT_FALSE(IsWindowEnabled(form)) << "the window takes input while the box is open";
+
+            const HWND ok = GetDlgItem(box, IDOK);
+            ASSERT_NE(ok, nullptr);
+            EXPECT_EQ(textOf(ok), "OK");
+            post(ok, BM_CLICK);
+            ASSERT_TRUE(waitUntil([&] { return !IsWindow(box); })) << "the box stays open";
+            EXPECT_TRUE(waitUntil([&] { return IsWindowEnabled(form) && program.focusedControl() == button; }))
+                << "the focus did not return to the button";
+            EXPECT_TRUE(IsWindowVisible(form));
+        }
+
+        post(form, WM_CLOSE);
+        EXPECT_EQ(program.waitForExit(), 0u);
     }
-    ASSERT_EQ(expected.rfind("Transaksi gagal : Unknown column 'urlserver'", 0), 0u) << expected;
-
-    Program program;
-    const HWND form = program.waitForWindow("TForm1", "Tarsilo");
-    ASSERT_NE(form, nullptr) << "no window, exit status " << program.waitForExit();
-    const HWND button = button1Of(form);
-
-    for (int press = 0; press < 2; ++press) {   // the same action can be tried again
-        SCOPED_TRACE(press);
-        post(button, BM_CLICK);
-        const HWND box = program.waitForWindow("#32770", "tarsilo");
-        ASSERT_NE(box, nullptr) << "no error box";
-        EXPECT_EQ(boxText(box), expected);
-        EXPECT_EQ(GetWindow(box, GW_OWNER), form);
-        EXPECT_FALSE(IsWindowEnabled(form)) << "the window takes input while the box is open";
-
-        const HWND ok = GetDlgItem(box, IDOK);
-        ASSERT_NE(ok, nullptr);
-        EXPECT_EQ(textOf(ok), "OK");
-        post(ok, BM_CLICK);
-        ASSERT_TRUE(waitUntil([&] { return !IsWindow(box); })) << "the box stays open";
-        EXPECT_TRUE(waitUntil([&] { return IsWindowEnabled(form) && program.focusedControl() == button; }))
-            << "the focus did not return to the button";
-        EXPECT_TRUE(IsWindowVisible(form));
-    }
-
-    post(form, WM_CLOSE);
-    EXPECT_EQ(program.waitForExit(), 0u);
 }
 
 TEST_F(Win32Shell, ErrorBoxCaptionIsTheTitleFromTheFileName)

@@ -336,6 +336,18 @@ TEST_F(Win32Shell, WindowOpensAsDesignedAndClosesWithStatusZero)
     EXPECT_FALSE(IsIconic(form));
     EXPECT_FALSE(IsZoomed(form));
     EXPECT_EQ(GetWindowLongA(form, GWL_STYLE) & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
+    // The button-face colour where no control is, as the screen shows it.
+    POINT blank{600, 200};
+    ClientToScreen(form, &blank);
+    const HDC screen = GetDC(nullptr);
+    EXPECT_TRUE(waitUntil([&] { return GetPixel(screen, blank.x, blank.y) == GetSysColor(COLOR_BTNFACE); }, 5s))
+        << std::hex << GetPixel(screen, blank.x, blank.y) << " instead of " << GetSysColor(COLOR_BTNFACE);
+    ReleaseDC(nullptr, screen);
+    // The icon the program carries, as Explorer and the task bar find it.
+    const HMODULE image = LoadLibraryExA(windowsPath(programPath()).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(image, nullptr);
+    EXPECT_NE(FindResourceA(image, "MAINICON", MAKEINTRESOURCEA(14) /* RT_GROUP_ICON */), nullptr);
+    FreeLibrary(image);
 
     RECT outer;
     GetWindowRect(form, &outer);

@@ -1,7 +1,7 @@
 #include "Unit1.h"
 
-#include "DestructionOrder.h"
 #include "DisplayText.h"
+#include "Form1Members.h"
 #include "TApplication.h"
 #include "TButton.h"
 #include "TLabel.h"
@@ -54,32 +54,7 @@ void TForm1::Button1Click(QObject* /*Sender*/)
 
 void TForm1::destroyMembers()
 {
-    for (const std::string& name : form1DestructionOrder()) {
-        if (name == "Button1") {
-            delete Button1;
-            Button1 = nullptr;
-        } else if (name == "tbarang") {
-            delete tbarang;
-            tbarang = nullptr;
-        } else if (name == "ZConnection1") {
-            delete ZConnection1;
-            ZConnection1 = nullptr;
-        } else {
-            TLabel*& label = labelField(name);
-            delete label;
-            label = nullptr;
-        }
-    }
-}
-
-TLabel*& TForm1::labelField(const std::string& name)
-{
-    TLabel** const fields[] = {&Label1, &Label2, &Label3, &Label4, &Label5, &Label6};
-    for (int i = 0; i < 6; ++i) {
-        if (name == "Label" + std::to_string(i + 1))
-            return *fields[i];
-    }
-    throw std::logic_error("TForm1 has no label " + name);
+    destroyForm1Members(*this);
 }
 
 int TForm1::screenPixelsPerInch() const
@@ -112,7 +87,7 @@ void TForm1::createLabel(const ControlDefinition& definition)
     label->setGeometry(definition.left, definition.top, definition.width, definition.height);
     if (definition.autoSize)
         label->adjustSize();
-    labelField(definition.name) = label;
+    form1Label(*this, definition.name) = label;
 }
 
 void TForm1::createButton(const ControlDefinition& definition)

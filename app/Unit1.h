@@ -37,7 +37,6 @@ private:
     void createLabel(const ControlDefinition& label) override;
     void createButton(const ControlDefinition& button) override;
 
-    TLabel*& labelField(const std::string& name);
     void destroyMembers();
     void fitOuterSize();
 

@@ -1,6 +1,6 @@
 #include "Unit1.h"
 
-#include "DestructionOrder.h"
+#include "Form1Members.h"
 #include "TApplication.h"
 #include "TButton.h"
 #include "TLabel.h"
@@ -111,7 +111,7 @@ void TForm1::createWindow(const WindowDefinition& window)
 
 void TForm1::createLabel(const ControlDefinition& label)
 {
-    labelField(label.name);   // a label this form does not have fails here, before anything is made
+    form1Label(*this, label.name);   // a label this form does not have fails here, before anything is made
     m_controls.push_back(label);
 }
 
@@ -137,7 +137,7 @@ void TForm1::createHandles()
 
     for (const ControlDefinition& control : m_controls) {
         if (control.kind == ControlKind::Label) {
-            labelField(control.name) = new TLabel(m_handle, control, m_font);
+            form1Label(*this, control.name) = new TLabel(m_handle, control, m_font);
             continue;
         }
         Button1 = new TButton(m_handle, control, m_font, button1Id);
@@ -146,34 +146,9 @@ void TForm1::createHandles()
     }
 }
 
-TLabel*& TForm1::labelField(const std::string& name)
-{
-    TLabel** const fields[] = {&Label1, &Label2, &Label3, &Label4, &Label5, &Label6};
-    for (int i = 0; i < 6; ++i) {
-        if (name == "Label" + std::to_string(i + 1))
-            return *fields[i];
-    }
-    throw std::logic_error("TForm1 has no label " + name);
-}
-
 void TForm1::destroyMembers()
 {
-    for (const std::string& name : form1DestructionOrder()) {
-        if (name == "Button1") {
-            delete Button1;
-            Button1 = nullptr;
-        } else if (name == "tbarang") {
-            delete tbarang;
-            tbarang = nullptr;
-        } else if (name == "ZConnection1") {
-            delete ZConnection1;
-            ZConnection1 = nullptr;
-        } else {
-            TLabel*& label = labelField(name);
-            delete label;
-            label = nullptr;
-        }
-    }
+    destroyForm1Members(*this);
     if (m_handle) {
         SetWindowLongPtrA(m_handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DefWindowProcA));
         DestroyWindow(m_handle);

@@ -44,7 +44,6 @@ private:
     void createButton(const ControlDefinition& button) override;
 
     void createHandles();
-    TLabel*& labelField(const std::string& name);
     void destroyMembers();
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,6 +1,7 @@
 // The exact client calls and the error cases a real server cannot produce, seen through the
 // recording stand-in library bound by the program's own run-time binding.
 #include "RecordingClient.h"
+#include "ShopConnectionSettings.h"
 #include "TestEnvironment.h"
 
 #include "ClientError.h"
@@ -23,17 +24,6 @@ const std::string connectCall =
     "mysql_real_connect(H, \"localhost\", \"root\", \"\", \"toko_1_3\", 3306, NULL, 8)";
 const Calls openCalls = {"mysql_init(NULL)", "mysql_options(H, 0, &0)", connectCall};
 
-ConnectionSettings shopSettings()
-{
-    ConnectionSettings settings;
-    settings.protocol = "mysql";
-    settings.hostName = "localhost";
-    settings.database = "toko_1_3";
-    settings.user = "root";
-    settings.connected = true;
-    return settings;
-}
-
 class ClientCalls : public ::testing::Test {
 protected:
     void SetUp() override
@@ -52,7 +42,7 @@ protected:
     void load(TZConnection& connection)
     {
         connection.beginLoading();
-        connection.applySettings(shopSettings());
+        connection.applySettings(shopConnectionSettings());
         EXPECT_TRUE(recording::calls().empty()) << "nothing may be called while the definition loads";
         connection.Loaded();
     }
@@ -80,7 +70,7 @@ TEST_F(ClientCalls, NotConnectedDefinitionStaysClosed)
 {
     TZConnection connection;
     connection.beginLoading();
-    ConnectionSettings settings = shopSettings();
+    ConnectionSettings settings = shopConnectionSettings();
     settings.connected = false;
     connection.applySettings(settings);
     connection.Loaded();
@@ -190,7 +180,7 @@ TEST_F(ClientCalls, ExecutingReadsAffectedRowsOrTheResultRowCount)
 TEST_F(ClientCalls, ExecutingOnAClosedConnectionOpensItFirst)
 {
     TZConnection connection;
-    connection.applySettings([] { ConnectionSettings s = shopSettings(); s.connected = false; return s; }());
+    connection.applySettings([] { ConnectionSettings s = shopConnectionSettings(); s.connected = false; return s; }());
     ASSERT_TRUE(recording::calls().empty());
     connection.executeCommand("update t set a=1");
     Calls expected = openCalls;

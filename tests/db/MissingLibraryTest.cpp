@@ -1,6 +1,7 @@
 // Without a usable client library the connection raises a plain error that names every file tried.
 #include "ClientLibrary.h"
 #include "EZSQLException.h"
+#include "ShopConnectionSettings.h"
 #include "TZConnection.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +15,7 @@ TEST(MissingClientLibrary, OpeningRaisesAPlainErrorNamingTheList)
 {
     // libm loads but is no client library: it must be passed over, not bound.
     ClientLibrary::useLibraryNames({"libtarsilo-absent-client.so.3", "libm.so.6", "libtarsilo-absent-client.so"});
-    ConnectionSettings settings;
-    settings.hostName = "localhost";
-    settings.database = "toko_1_3";
-    settings.user = "root";
-    settings.connected = true;
+    const ConnectionSettings settings = shopConnectionSettings();
     for (int attempt = 0; attempt < 2; ++attempt) {
         TZConnection connection;
         connection.beginLoading();

@@ -1,6 +1,7 @@
 // With no server behind the socket, opening fails with the client's own words. The client reads the
 // socket path once per process, so this runs in a process of its own.
 #include "EZSQLException.h"
+#include "ShopConnectionSettings.h"
 #include "TZConnection.h"
 
 #include <gtest/gtest.h>
@@ -38,12 +39,7 @@ TEST(ServerStopped, OpeningRaisesTheClientsConnectError)
         {"server died, socket file left", true, 111},
         {"server shut down, socket file gone", false, 2},
     };
-    ConnectionSettings settings;
-    settings.protocol = "mysql";
-    settings.hostName = "localhost";
-    settings.database = "toko_1_3";
-    settings.user = "root";
-    settings.connected = true;
+    const ConnectionSettings settings = shopConnectionSettings();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         unlink(socketPath.c_str());

@@ -62,17 +62,6 @@ std::string AdminConnection::clientHost()
     return rows("select substring_index(user(), '@', -1)").at(0).at(0);
 }
 
-ConnectionSettings shopConnectionSettings()
-{
-    ConnectionSettings settings;
-    settings.protocol = "mysql";
-    settings.hostName = "localhost";
-    settings.database = "toko_1_3";
-    settings.user = "root";
-    settings.connected = true;
-    return settings;
-}
-
 bool LogEntry::operator==(const LogEntry& other) const
 {
     return threadId == other.threadId && command == other.command && argument == other.argument;

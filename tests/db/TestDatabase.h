@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ConnectionSettings.h"
+#include "ShopConnectionSettings.h"
 
 #include <string>
 #include <vector>
@@ -28,7 +28,6 @@ private:
 };
 
 // The settings the main window stores for its connection.
-ConnectionSettings shopConnectionSettings();
 
 // One entry of the server's general query log.
 struct LogEntry {

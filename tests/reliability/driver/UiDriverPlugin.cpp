@@ -9,9 +9,9 @@ class UiDriverPlugin : public QGenericPlugin {
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "uidriver.json")
 
 public:
-    QObject* create(const QString& key, const QString& specification) override
+    QObject* create(const QString& key, const QString& descriptors) override
     {
-        const QStringList fds = specification.split(':');
+        const QStringList fds = descriptors.split(':');
         if (key != "tarsilodriver" || fds.size() != 2)
             return nullptr;
         return new UiDriver(fds[0].toInt(), fds[1].toInt());   // Qt owns it and deletes it at exit

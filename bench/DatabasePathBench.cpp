@@ -33,7 +33,7 @@ void openAsLoaded(TZConnection& connection, const ConnectionSettings& settings)
 
 DatabasePathFigures measureDatabasePath(int rounds, StatementCounter& counter)
 {
-    const ConnectionSettings settings = withCredentialOverrides(form1Definition().connection);
+    const ConnectionSettings& settings = form1Definition().connection;
     // What the server receives: the statement less its trailing space.
     const std::string sent = UpdateUrlStatement().substr(0, UpdateUrlStatement().size() - 1);
 

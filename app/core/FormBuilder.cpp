@@ -39,7 +39,7 @@ void buildForm(const FormDefinition& definition, FormHost& host, TZConnection& c
     }
 
     connection.beginLoading();
-    connection.applySettings(withCredentialOverrides(definition.connection));
+    connection.applySettings(definition.connection);   // the account overrides apply when it connects
     query.setConnection(&connection);
     connection.Loaded();
 }

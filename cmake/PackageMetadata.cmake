@@ -1,19 +1,7 @@
 # What the desktop and package metadata share: the AppStream id and the release in the changelog.
 
-# Reverse DNS of the web-report domain; AppStream ids allow no '-' and no label starting with a digit.
-string(TOLOWER "${TARSILO_WEBREPORT_DOMAIN}" _domain)
-string(REPLACE "." ";" _labels "${_domain}")
-list(REVERSE _labels)
-set(_id_labels "")
-foreach(_label IN LISTS _labels)
-    string(REPLACE "-" "_" _label "${_label}")
-    if(_label MATCHES "^[0-9]")
-        set(_label "_${_label}")
-    endif()
-    list(APPEND _id_labels "${_label}")
-endforeach()
-list(APPEND _id_labels tarsilo)
-list(JOIN _id_labels "." TARSILO_APP_ID)
+include(${CMAKE_CURRENT_LIST_DIR}/AppStreamId.cmake)
+appstream_id("${TARSILO_WEBREPORT_DOMAIN}" tarsilo TARSILO_APP_ID)
 
 # The newest changelog entry must be this version; its date is the release date.
 set(TARSILO_CHANGELOG ${PROJECT_SOURCE_DIR}/packaging/changelog)

@@ -1,8 +1,9 @@
 // Starts tarsilo.exe and the bare Win32 window in turn, as Explorer would, and times each from
 // CreateProcess until its window is visible and its message loop answers (the first paint is done
 // by then: both paint before they enter the loop). Peak working set is read at that point, then the
-// window is closed and the exit status checked. Prints two rows of the bench's table.
-//   bench_win32_startup [ROUNDS]
+// window is closed and the exit status checked. Prints two rows of the bench's table: medians, and
+// the medians of the rounds' time ratios and working-set differences.
+//   bench_win32_startup [ROUNDS [PROGRAM FLOOR]]   (default: the tarsilo.exe and floor built beside it)
 #include <windows.h>
 #include <psapi.h>   // needs windows.h first
 
@@ -101,8 +102,8 @@ int main(int argc, char** argv)
 {
     try {
         const int rounds = std::max(15, argc > 1 ? std::atoi(argv[1]) : 21);
-        const std::string programs[] = {TARSILO_EXE, BARE_EXE};
-        std::vector<double> seconds[2], peak[2], ratios;
+        const std::string programs[] = {argc > 3 ? argv[2] : TARSILO_EXE, argc > 3 ? argv[3] : BARE_EXE};
+        std::vector<double> seconds[2], peak[2], ratios, peakDifferences;
         for (const auto& program : programs)   // warm the file cache and the server once
             runOnce(program);
         for (int round = 0; round < rounds; ++round) {
@@ -114,13 +115,14 @@ int main(int argc, char** argv)
                 peak[which].push_back(runs[which].peakWorkingSetKiB);
             }
             ratios.push_back(runs[0].seconds / runs[1].seconds);
+            peakDifferences.push_back(runs[0].peakWorkingSetKiB - runs[1].peakWorkingSetKiB);
         }
         std::printf("| Windows (Wine, %d rounds): exec to window shown, connection open | %.1f ms | %.1f ms"
                     " (bare Win32 + raw connection) | %.3f | ≤ 1.05 |\n",
                     rounds, median(seconds[0]) * 1e3, median(seconds[1]) * 1e3, median(ratios));
         std::printf("| Windows (Wine): peak working set | %.1f MiB | %.1f MiB (bare Win32 + raw connection)"
                     " | %+.0f KiB | ≤ +1024 KiB |\n",
-                    median(peak[0]) / 1024, median(peak[1]) / 1024, median(peak[0]) - median(peak[1]));
+                    median(peak[0]) / 1024, median(peak[1]) / 1024, median(peakDifferences));
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench_win32_startup: %s\n", error.what());

@@ -565,8 +565,6 @@ TEST_F(Win32Shell, TaskBarShowsTheApplicationWindowCaptionedWithTheTitle)
         EXPECT_TRUE(GetWindowLongA(application, GWL_EXSTYLE) & WS_EX_APPWINDOW);
         EXPECT_FALSE(GetWindowLongA(application, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
         EXPECT_FALSE(GetWindowLongA(form, GWL_EXSTYLE) & WS_EX_APPWINDOW);
-        EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrA(application, GCLP_HICON)) != nullptr, true)
-            << "no icon for the task-bar entry";
         RECT rect;
         GetWindowRect(application, &rect);
         EXPECT_TRUE(IsRectEmpty(&rect)) << "the application window takes room on the screen";

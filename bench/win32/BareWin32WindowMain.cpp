@@ -8,11 +8,12 @@
 
 namespace {
 
-using Init = void* (*)(void*);
-using Options = int (*)(void*, int, const void*);
-using RealConnect = void* (*)(void*, const char*, const char*, const char*, const char*, unsigned int,
-                              const char*, unsigned long);
-using Close = void (*)(void*);
+// The client library's functions are __stdcall (WINAPI), which differs from the default on 32-bit x86.
+using Init = void*(WINAPI*)(void*);
+using Options = int(WINAPI*)(void*, int, const void*);
+using RealConnect = void*(WINAPI*)(void*, const char*, const char*, const char*, const char*, unsigned int,
+                                   const char*, unsigned long);
+using Close = void(WINAPI*)(void*);
 
 template <class Function>
 Function symbol(HMODULE library, const char* name)

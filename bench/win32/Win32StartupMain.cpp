@@ -32,20 +32,29 @@ double now()
     return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
+struct WindowSearch {
+    DWORD processId;
+    HWND found;
+};
+
+// EnumWindows wants a __stdcall function, which a lambda is not on 32-bit x86.
+BOOL CALLBACK matchMainWindow(HWND window, LPARAM data)
+{
+    auto* search = reinterpret_cast<WindowSearch*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char caption[16] = {};
+    GetWindowTextA(window, caption, sizeof caption);
+    if (owner != search->processId || !IsWindowVisible(window) || std::string(caption) != "Tarsilo")
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
 HWND visibleWindowOf(DWORD processId)
 {
-    struct Search { DWORD processId; HWND found; } search{processId, nullptr};
-    EnumWindows([](HWND window, LPARAM data) {
-        auto* search = reinterpret_cast<Search*>(data);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        char caption[16] = {};
-        GetWindowTextA(window, caption, sizeof caption);
-        if (owner != search->processId || !IsWindowVisible(window) || std::string(caption) != "Tarsilo")
-            return TRUE;
-        search->found = window;
-        return FALSE;
-    }, reinterpret_cast<LPARAM>(&search));
+    WindowSearch search{processId, nullptr};
+    EnumWindows(matchMainWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

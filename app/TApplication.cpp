@@ -10,8 +10,24 @@
 #include <QPointer>
 #include <QWidget>
 
-TApplication::TApplication(int& argc, char** argv)
-    : QApplication(argc, argv)
+namespace {
+
+// Qt keeps the count and the list it was built with for as long as it runs.
+int argumentCount = 1;
+char noName[] = "";
+char* nameOnly[] = {noName, nullptr};
+
+int& argumentsOfName(const char* programName)
+{
+    if (programName)
+        nameOnly[0] = const_cast<char*>(programName);   // Qt reads it, never writes it
+    return argumentCount;
+}
+
+} // namespace
+
+TApplication::TApplication(const char* programName)
+    : QApplication(argumentsOfName(programName), nameOnly)
 {
 }
 

@@ -9,7 +9,8 @@
 // The application object: title, icon, and the report of errors raised while an event is handled.
 class TApplication : public QApplication {
 public:
-    TApplication(int& argc, char** argv);
+    // Qt is handed the program's name only: no argument may change the window or read a file.
+    explicit TApplication(const char* programName);
     static TApplication* instance();
 
     const std::string& title() const;

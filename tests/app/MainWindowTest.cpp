@@ -66,8 +66,8 @@ TEST_F(MainWindow, OpensAtItsPlaceWithItsTextsAndTheButtonFocused)
     };
     for (const auto& line : lines) {
         EXPECT_EQ(line.label->text(), line.text);
-        EXPECT_EQ(line.label->pos(), QPoint(32, line.top)) << line.text;
-        EXPECT_EQ(line.label->size(), line.label->sizeHint()) << line.text;
+        // One line as high as the design's measure of the font: 19 pixels at 96 dpi.
+        EXPECT_EQ(line.label->geometry(), QRect(32, line.top, line.label->sizeHint().width(), 19)) << line.text;
         EXPECT_EQ(line.label->textFormat(), Qt::PlainText);
         EXPECT_TRUE(line.label->isVisible());
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
 
 #include <exception>
 #include <functional>
@@ -24,7 +25,11 @@ public:
     void HandleException(const std::exception& error);
 
 private:
+    void noteMouseHolder(QObject* receiver, const QEvent* event);
+    void cancelMouseMode();
     void showException(const std::string& message);
 
     std::string m_title;
+    QPointer<QWidget> m_mouseHolder;   // the widget a mouse button went down on, while one is held
+    Qt::MouseButtons m_heldButtons;
 };

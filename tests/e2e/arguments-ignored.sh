@@ -38,7 +38,9 @@ settled_screen() {
 # Runs the program with the arguments given, under strace for every file it names; leaves the
 # settled screen in $work/shown and the file names in $work/files.
 run_program() {
-    strace -f -qq -e trace=%file -o "$work/files" "$tarsilo" "$@" &
+    # LeakSanitizer cannot work under ptrace (sanitizer builds); the other tests look for leaks.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        strace -f -qq -e trace=%file -o "$work/files" "$tarsilo" "$@" &
     local tracer=$!
     e2e_cleanup_steps+=("pkill -P $tracer 2>/dev/null; kill $tracer 2>/dev/null")
     local window

@@ -23,6 +23,7 @@ struct Options {
     int databaseRounds = 101;
     int startupRounds = 31;
     bool callgrind = true;
+    bool startupBreakdown = false;
     std::string workDirectory = "/tmp";
 };
 
@@ -42,9 +43,11 @@ Options parseOptions(int argc, char** argv)
             options.workDirectory = argv[++i];
         else if (argument == "--no-callgrind")
             options.callgrind = false;
+        else if (argument == "--startup-breakdown")
+            options.startupBreakdown = true;
         else
             throw std::runtime_error("usage: tarsilo_bench [--database-rounds N] [--startup-rounds N]"
-                                     " [--work-dir DIR] [--no-callgrind]");
+                                     " [--work-dir DIR] [--no-callgrind] [--startup-breakdown]");
     }
     return options;
 }
@@ -106,15 +109,15 @@ int main(int argc, char** argv)
         const auto wholeTwoPresses = counter.during([&] { runShowingProgram({tarsiloPress}, logPath); });
 
         PressInstructions tarsiloInstructions, bareInstructions, rawInstructions;
-        long long tarsiloRun = 0, connectedBareRun = 0, bareRun = 0;
+        CallgrindProfile tarsiloRun, connectedBareRun, bareRun;
         if (options.callgrind) {
             std::fprintf(stderr, "instructions under callgrind...\n");
             tarsiloInstructions = measurePressInstructions(tarsiloPress, options.workDirectory);
             bareInstructions = measurePressInstructions(barePress, options.workDirectory);
             rawInstructions = measurePressInstructions(rawPress, options.workDirectory);
-            tarsiloRun = measureRunInstructions(tarsilo, options.workDirectory);
-            connectedBareRun = measureRunInstructions(connectedBare, options.workDirectory);
-            bareRun = measureRunInstructions(bare, options.workDirectory);
+            tarsiloRun = profileRun(tarsilo, options.workDirectory);
+            connectedBareRun = profileRun(connectedBare, options.workDirectory);
+            bareRun = profileRun(bare, options.workDirectory);
         }
 
         const auto& [tarsiloStart, connectedStart, bareStart] =
@@ -151,10 +154,10 @@ int main(int argc, char** argv)
                 + format("%.1f MiB", bareStart.peakResidentKiB / 1024) + " (no database)",
             format("%+.0f KiB", residentDifference), "≤ +1024 KiB");
         if (options.callgrind) {
-            row("instructions, start-up to exit", format("%.2f M", tarsiloRun / 1e6),
-                format("%.2f M", connectedBareRun / 1e6) + " (bare Qt + raw connection); "
-                    + format("%.2f M", bareRun / 1e6) + " (no database)",
-                ratio(tarsiloRun, connectedBareRun), "reported");
+            row("instructions, start-up to exit", format("%.2f M", tarsiloRun.total / 1e6),
+                format("%.2f M", connectedBareRun.total / 1e6) + " (bare Qt + raw connection); "
+                    + format("%.2f M", bareRun.total / 1e6) + " (no database)",
+                ratio(tarsiloRun.total, connectedBareRun.total), "≤ 1.02");
             const auto pressRow = [&](const char* measure, long long tarsiloCount, long long bareCount,
                                       long long rawCount) {
                 row(measure, std::to_string(tarsiloCount),
@@ -167,6 +170,11 @@ int main(int argc, char** argv)
             pressRow("instructions, later press", tarsiloInstructions.second, bareInstructions.second,
                      rawInstructions.second);
         }
+        if (options.callgrind && options.startupBreakdown)
+            std::printf("\nInstructions from exec to exit under callgrind, Tarsilo against bare Qt + raw connection"
+                        " (own instructions by shared object, then the functions whose inclusive counts differ"
+                        " most):\n\n%s",
+                        profileComparison(tarsiloRun, connectedBareRun, 20).c_str());
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tarsilo_bench: %s\n", error.what());

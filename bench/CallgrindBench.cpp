@@ -42,7 +42,7 @@ PressInstructions measurePressInstructions(const std::string& program, const std
     return {totalInstructions(base + ".1"), totalInstructions(base + ".2")};
 }
 
-long long measureRunInstructions(const std::string& program, const std::string& workDirectory)
+CallgrindProfile profileRun(const std::string& program, const std::string& workDirectory)
 {
-    return totalInstructions(runUnderCallgrind(program, workDirectory, true));
+    return readCallgrindProfile(runUnderCallgrind(program, workDirectory, true));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CallgrindProfile.h"
+
 #include <string>
 
 // Instructions counted by callgrind for the first and the second press of a press probe.
@@ -10,5 +12,5 @@ struct PressInstructions {
 
 PressInstructions measurePressInstructions(const std::string& program, const std::string& workDirectory);
 
-// Instructions of a whole run of program, from exec to exit.
-long long measureRunInstructions(const std::string& program, const std::string& workDirectory);
+// A whole run of program, from exec to exit.
+CallgrindProfile profileRun(const std::string& program, const std::string& workDirectory);

@@ -1,11 +1,31 @@
-# Cross build for 64-bit Windows with Debian's mingw-w64 (posix thread model).
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
+# Cross build for Windows with Debian's mingw-w64 (posix thread model). TARSILO_WIN_ARCH (a cache
+# value or the environment variable) picks the processor: i686, the default, runs on 32-bit and
+# 64-bit Windows alike; x86_64 gives a 64-bit build.
+if(NOT TARSILO_WIN_ARCH)
+    if(DEFINED ENV{TARSILO_WIN_ARCH} AND NOT "$ENV{TARSILO_WIN_ARCH}" STREQUAL "")
+        set(TARSILO_WIN_ARCH "$ENV{TARSILO_WIN_ARCH}")
+    else()
+        set(TARSILO_WIN_ARCH i686)
+    endif()
+endif()
+if(NOT TARSILO_WIN_ARCH MATCHES "^(i686|x86_64)$")
+    message(FATAL_ERROR "TARSILO_WIN_ARCH must be i686 or x86_64, got: ${TARSILO_WIN_ARCH}")
+endif()
+set(TARSILO_WIN_ARCH ${TARSILO_WIN_ARCH} CACHE STRING "Windows processor: i686 or x86_64")
+# try_compile projects read the toolchain file again and must get the same processor.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TARSILO_WIN_ARCH)
 
-set(_triple x86_64-w64-mingw32)
-find_program(CMAKE_C_COMPILER NAMES ${_triple}-gcc-posix ${_triple}-gcc REQUIRED)
-find_program(CMAKE_CXX_COMPILER NAMES ${_triple}-g++-posix ${_triple}-g++ REQUIRED)
-find_program(CMAKE_RC_COMPILER NAMES ${_triple}-windres REQUIRED)
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR ${TARSILO_WIN_ARCH})
+
+set(_triple ${TARSILO_WIN_ARCH}-w64-mingw32)
+# Found into variables named after the triple, so a tree switched to the other processor finds anew.
+find_program(TARSILO_${TARSILO_WIN_ARCH}_GCC NAMES ${_triple}-gcc-posix ${_triple}-gcc REQUIRED)
+find_program(TARSILO_${TARSILO_WIN_ARCH}_GXX NAMES ${_triple}-g++-posix ${_triple}-g++ REQUIRED)
+find_program(TARSILO_${TARSILO_WIN_ARCH}_WINDRES NAMES ${_triple}-windres REQUIRED)
+set(CMAKE_C_COMPILER ${TARSILO_${TARSILO_WIN_ARCH}_GCC})
+set(CMAKE_CXX_COMPILER ${TARSILO_${TARSILO_WIN_ARCH}_GXX})
+set(CMAKE_RC_COMPILER ${TARSILO_${TARSILO_WIN_ARCH}_WINDRES})
 
 set(CMAKE_FIND_ROOT_PATH /usr/${_triple})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform.h"
+
 #include <string>
 #include <vector>
 
@@ -13,19 +15,19 @@ public:
     // Replaces the list of file names to try; only before the first instance().
     static void useLibraryNames(std::vector<std::string> names);
 
-    MysqlHandle* (*mysql_init)(MysqlHandle*) = nullptr;
-    int (*mysql_options)(MysqlHandle*, int option, const void* arg) = nullptr;
-    MysqlHandle* (*mysql_real_connect)(MysqlHandle*, const char* host, const char* user, const char* passwd,
-                                       const char* db, unsigned int port, const char* unixSocket,
-                                       unsigned long clientFlag) = nullptr;
-    int (*mysql_query)(MysqlHandle*, const char*) = nullptr;
-    MysqlResult* (*mysql_store_result)(MysqlHandle*) = nullptr;
-    void (*mysql_free_result)(MysqlResult*) = nullptr;
-    unsigned long long (*mysql_num_rows)(MysqlResult*) = nullptr;
-    unsigned long long (*mysql_affected_rows)(MysqlHandle*) = nullptr;
-    unsigned int (*mysql_errno)(MysqlHandle*) = nullptr;
-    const char* (*mysql_error)(MysqlHandle*) = nullptr;
-    void (*mysql_close)(MysqlHandle*) = nullptr;
+    MysqlHandle* (CLIENT_CALL* mysql_init)(MysqlHandle*) = nullptr;
+    int (CLIENT_CALL* mysql_options)(MysqlHandle*, int option, const void* arg) = nullptr;
+    MysqlHandle* (CLIENT_CALL* mysql_real_connect)(MysqlHandle*, const char* host, const char* user,
+                                                   const char* passwd, const char* db, unsigned int port,
+                                                   const char* unixSocket, unsigned long clientFlag) = nullptr;
+    int (CLIENT_CALL* mysql_query)(MysqlHandle*, const char*) = nullptr;
+    MysqlResult* (CLIENT_CALL* mysql_store_result)(MysqlHandle*) = nullptr;
+    void (CLIENT_CALL* mysql_free_result)(MysqlResult*) = nullptr;
+    unsigned long long (CLIENT_CALL* mysql_num_rows)(MysqlResult*) = nullptr;
+    unsigned long long (CLIENT_CALL* mysql_affected_rows)(MysqlHandle*) = nullptr;
+    unsigned int (CLIENT_CALL* mysql_errno)(MysqlHandle*) = nullptr;
+    const char* (CLIENT_CALL* mysql_error)(MysqlHandle*) = nullptr;
+    void (CLIENT_CALL* mysql_close)(MysqlHandle*) = nullptr;
 
 private:
     ClientLibrary() = default;

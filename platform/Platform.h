@@ -3,6 +3,14 @@
 #include <cstdint>
 #include <string>
 
+// The calling convention of the MySQL client library's functions: __stdcall on Windows, which
+// matters on 32-bit x86 (elsewhere the compilers ignore it).
+#ifdef _WIN32
+#define CLIENT_CALL __stdcall
+#else
+#define CLIENT_CALL
+#endif
+
 // Everything that differs between Windows and the other systems lives behind these functions.
 namespace platform {
 

@@ -7,13 +7,33 @@
 #include <unistd.h>
 #include <vector>
 
+namespace {
+
+// A library opened at run time looks its symbols up in the whole program first: libcrypto's own
+// thousands of references would each pass every library Qt brought in (about 9 M instructions at
+// start). Its own dependencies first instead. AddressSanitizer must interpose malloc in every
+// library and refuses the flag.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int ownDependenciesFirst = 0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int ownDependenciesFirst = 0;
+#else
+constexpr int ownDependenciesFirst = RTLD_DEEPBIND;
+#endif
+#else
+constexpr int ownDependenciesFirst = RTLD_DEEPBIND;
+#endif
+
+} // namespace
+
 namespace platform {
 
 void* loadLibrary(const std::string& fileName)
 {
     if (void* loaded = dlopen(fileName.c_str(), RTLD_NOW | RTLD_NOLOAD))
         return loaded;
-    return dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
+    return dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL | ownDependenciesFirst);
 }
 
 void* findSymbol(void* library, const char* name)

@@ -5,8 +5,8 @@
 #include <string>
 #include <windows.h>
 
-// The application object: title, icon, the event loop and the report of errors raised while an
-// event is handled.
+// The application object: title, icon, its window on the task bar, the event loop and the report
+// of errors raised while an event is handled.
 class TApplication {
 public:
     static TApplication& instance();
@@ -16,7 +16,20 @@ public:
     void loadIcon();
     HICON icon() const;
     HICON smallIcon() const;
+
+    // The application window: no size, so never seen, captioned with the title; it owns the main
+    // window and is the program's one entry on the task bar.
+    void createHandle();
+    void destroyHandle();
+    HWND handle() const;
+
     void setMainWindow(HWND window);
+    // The task-bar entry appears, then the main window, shown with SW_SHOWNORMAL or SW_SHOWMAXIMIZED.
+    void showMainWindow(int showCommand);
+    // Only the task-bar entry, minimized; restoring the application shows the main window normal.
+    void showMinimized();
+    void Minimize();
+    void Restore();
 
     // Dispatches messages until WM_QUIT; keyPreview may take a message before it is dispatched.
     void run(const std::function<bool(const MSG&)>& keyPreview);
@@ -27,9 +40,14 @@ public:
 
 private:
     void showException(const std::string& message);
+    void showMainWindowNormal();
+    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     std::string m_title;
     HICON m_icon = nullptr;
     HICON m_smallIcon = nullptr;
+    HWND m_handle = nullptr;
     HWND m_mainWindow = nullptr;
+    bool m_restoreMainWindowNormal = false;
 };

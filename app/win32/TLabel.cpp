@@ -4,12 +4,14 @@ namespace {
 
 SIZE textExtent(const std::string& text, HFONT font)
 {
+    // A memory context like the screen's measures the same; getting the screen's own takes ten times
+    // as long under Wine.
     SIZE size{};
-    const HDC screen = GetDC(nullptr);
-    const HGDIOBJ old = SelectObject(screen, font);
-    GetTextExtentPoint32A(screen, text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(screen, old);
-    ReleaseDC(nullptr, screen);
+    const HDC measuring = CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = SelectObject(measuring, font);
+    GetTextExtentPoint32A(measuring, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(measuring, old);
+    DeleteDC(measuring);
     return size;
 }
 

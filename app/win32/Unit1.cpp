@@ -126,9 +126,11 @@ void TForm1::createHandles()
 {
     registerWindowClass();
     m_font = createFont(m_window.fontName, m_window.fontHeight);
-    // The stored size is the outer one, frame included, as CreateWindowEx takes it.
+    // The stored size is the outer one, frame included, as CreateWindowEx takes it. Owned by the
+    // application window, it has no task-bar entry of its own.
     m_handle = CreateWindowExA(0, windowClassName, m_window.caption.c_str(), WS_OVERLAPPEDWINDOW, m_window.left,
-                               m_window.top, m_window.outerWidth, m_window.outerHeight, nullptr, nullptr,
+                               m_window.top, m_window.outerWidth, m_window.outerHeight,
+                               TApplication::instance().handle(), nullptr,
                                GetModuleHandleA(nullptr), nullptr);
     if (!m_handle)
         throw std::runtime_error("Cannot create the window " + m_window.name);
@@ -191,6 +193,13 @@ LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOWTEXT));
         SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    case WM_SYSCOMMAND:
+        // Minimizing the window minimizes the application: the window goes, the task-bar entry stays.
+        if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+            TApplication::instance().Minimize();
+            return 0;
+        }
+        break;
     case WM_CLOSE:
         // The loop ends; the window and its members go afterwards, in their own order.
         PostQuitMessage(0);

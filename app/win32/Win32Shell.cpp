@@ -10,6 +10,7 @@ void Win32Shell::setUpApplication(const std::string& title)
     TApplication& application = TApplication::instance();
     application.setTitle(title);
     application.loadIcon();
+    application.createHandle();
 }
 
 void Win32Shell::buildMainWindow()
@@ -21,22 +22,18 @@ void Win32Shell::buildMainWindow()
 
 void Win32Shell::showMainWindow(InitialShow show)
 {
+    TApplication& application = TApplication::instance();
     switch (show) {
     case InitialShow::Maximized:
-        ShowWindow(Form1->handle(), SW_SHOWMAXIMIZED);
+        application.showMainWindow(SW_SHOWMAXIMIZED);
         break;
     case InitialShow::Minimized:
-        // On the task bar only; restoring it shows the window in its normal state.
-        ShowWindow(Form1->handle(), SW_SHOWMINNOACTIVE);
+        application.showMinimized();
         break;
     case InitialShow::Normal:
-        ShowWindow(Form1->handle(), SW_SHOWNORMAL);
-        // The system may give a process's first SW_SHOWNORMAL the start-up show state instead.
-        if (!IsWindowVisible(Form1->handle()) || IsIconic(Form1->handle()) || IsZoomed(Form1->handle()))
-            ShowWindow(Form1->handle(), SW_SHOWNORMAL);
+        application.showMainWindow(SW_SHOWNORMAL);
         break;
     }
-    UpdateWindow(Form1->handle());
 }
 
 void Win32Shell::runEventLoop()
@@ -49,6 +46,7 @@ void Win32Shell::destroyMainWindow()
     TApplication::instance().setMainWindow(nullptr);
     delete Form1;
     Form1 = nullptr;
+    TApplication::instance().destroyHandle();
 }
 
 void Win32Shell::showLastResortBox(const std::string& text)

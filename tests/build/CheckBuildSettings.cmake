@@ -9,6 +9,11 @@ set(refused
     "TARSILO_WEBREPORT_HOST=|must be a plain host name"
     "TARSILO_WEBREPORT_HOST=-x.id|must be a plain host name"
     "TARSILO_WEBREPORT_DOMAIN=other.id|must be the domain of TARSILO_WEBREPORT_HOST"
+    "TARSILO_MAINTAINER=Tarsilo developers <tarsilo@localhost>|TARSILO_MAINTAINER must be"
+    "TARSILO_MAINTAINER=Tarsilo developers <tarsilo@shop.localdomain>|TARSILO_MAINTAINER must be"
+    "TARSILO_MAINTAINER=Tarsilo developers <tarsilo@sarvelo>|TARSILO_MAINTAINER must be"
+    "TARSILO_MAINTAINER=tarsilo@sarvelo.id|TARSILO_MAINTAINER must be"
+    "TARSILO_MAINTAINER=|TARSILO_MAINTAINER must be"
 )
 set(index 0)
 foreach(case IN LISTS refused)

@@ -1,5 +1,7 @@
 #include "RecordingClient.h"
 
+#include "Platform.h"
+
 #include <string>
 
 namespace recording {
@@ -57,20 +59,20 @@ using namespace recording;
 
 extern "C" {
 
-void* mysql_init(void* handle)
+void* CLIENT_CALL mysql_init(void* handle)
 {
     record("mysql_init(" + handleName(handle) + ")");
     return script().initSucceeds ? &theHandle : nullptr;
 }
 
-int mysql_options(void* handle, int option, const void* arg)
+int CLIENT_CALL mysql_options(void* handle, int option, const void* arg)
 {
     const std::string value = arg ? std::to_string(*static_cast<const unsigned int*>(arg)) : "NULL";
     record("mysql_options(" + handleName(handle) + ", " + std::to_string(option) + ", &" + value + ")");
     return 0;
 }
 
-void* mysql_real_connect(void* handle, const char* host, const char* user,
+void* CLIENT_CALL mysql_real_connect(void* handle, const char* host, const char* user,
     const char* passwd, const char* db, unsigned int port, const char* unixSocket, unsigned long clientFlag)
 {
     record("mysql_real_connect(" + handleName(handle) + ", " + text(host) + ", " + text(user) + ", " + text(passwd)
@@ -79,49 +81,49 @@ void* mysql_real_connect(void* handle, const char* host, const char* user,
     return script().connectSucceeds ? handle : nullptr;
 }
 
-int mysql_query(void* handle, const char* statement)
+int CLIENT_CALL mysql_query(void* handle, const char* statement)
 {
     record("mysql_query(" + handleName(handle) + ", " + text(statement) + ")");
     queries().push_back(statement ? statement : "");
     return script().queryResult;
 }
 
-void* mysql_store_result(void* handle)
+void* CLIENT_CALL mysql_store_result(void* handle)
 {
     record("mysql_store_result(" + handleName(handle) + ")");
     return script().queryGivesResultSet ? &theResult : nullptr;
 }
 
-void mysql_free_result(void* result)
+void CLIENT_CALL mysql_free_result(void* result)
 {
     record("mysql_free_result(" + handleName(result) + ")");
 }
 
-unsigned long long mysql_num_rows(void* result)
+unsigned long long CLIENT_CALL mysql_num_rows(void* result)
 {
     record("mysql_num_rows(" + handleName(result) + ")");
     return script().rowCount;
 }
 
-unsigned long long mysql_affected_rows(void* handle)
+unsigned long long CLIENT_CALL mysql_affected_rows(void* handle)
 {
     record("mysql_affected_rows(" + handleName(handle) + ")");
     return script().affectedRows;
 }
 
-unsigned int mysql_errno(void* handle)
+unsigned int CLIENT_CALL mysql_errno(void* handle)
 {
     record("mysql_errno(" + handleName(handle) + ")");
     return script().errorNumber;
 }
 
-const char* mysql_error(void* handle)
+const char* CLIENT_CALL mysql_error(void* handle)
 {
     record("mysql_error(" + handleName(handle) + ")");
     return script().errorMessage;
 }
 
-void mysql_close(void* handle)
+void CLIENT_CALL mysql_close(void* handle)
 {
     record("mysql_close(" + handleName(handle) + ")");
 }

@@ -26,12 +26,12 @@ FakeError* fakeOf(MysqlHandle* handle)
     return reinterpret_cast<FakeError*>(handle);
 }
 
-unsigned int fakeErrno(MysqlHandle* handle)
+unsigned int CLIENT_CALL fakeErrno(MysqlHandle* handle)
 {
     return fakeOf(handle)->number;
 }
 
-const char* fakeError(MysqlHandle* handle)
+const char* CLIENT_CALL fakeError(MysqlHandle* handle)
 {
     return fakeOf(handle)->noMessage ? nullptr : fakeOf(handle)->message.c_str();
 }

@@ -7,7 +7,8 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
 
-set(expected share/applications/tarsilo.desktop)
+set(expected share/applications/${APP_ID}.desktop share/metainfo/${APP_ID}.metainfo.xml
+             share/man/man1/tarsilo.1.gz share/doc/tarsilo/copyright share/doc/tarsilo/changelog.gz)
 foreach(size IN ITEMS 16 22 24 32 48 64 128 256)
     list(APPEND expected share/icons/hicolor/${size}x${size}/apps/tarsilo.png)
 endforeach()
@@ -32,7 +33,7 @@ foreach(size IN ITEMS 16 22 24 32 48 64 128 256)
     endif()
 endforeach()
 
-set(desktop ${PREFIX}/share/applications/tarsilo.desktop)
+set(desktop ${PREFIX}/share/applications/${APP_ID}.desktop)
 execute_process(COMMAND ${DESKTOP_FILE_VALIDATE} ${desktop}
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT result EQUAL 0 OR output MATCHES "error|warning")
@@ -41,6 +42,21 @@ endif()
 file(STRINGS ${desktop} entries)
 foreach(entry IN ITEMS "Name=Tarsilo" "Exec=tarsilo" "Icon=tarsilo" "Type=Application")
     if(NOT entry IN_LIST entries)
-        message(SEND_ERROR "tarsilo.desktop lacks ${entry}")
+        message(SEND_ERROR "${APP_ID}.desktop lacks ${entry}")
+    endif()
+endforeach()
+
+# The AppStream metadata, with the desktop entry of its id beside it.
+execute_process(COMMAND ${APPSTREAMCLI} validate-tree --no-net --pedantic --strict ${PREFIX}
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+    message(SEND_ERROR "appstreamcli validate-tree: ${output}")
+endif()
+file(READ ${PREFIX}/share/metainfo/${APP_ID}.metainfo.xml metainfo)
+foreach(element IN ITEMS "<id>${APP_ID}</id>" "<launchable type=\"desktop-id\">${APP_ID}.desktop</launchable>"
+                         "<project_license>MIT</project_license>" "<metadata_license>MIT</metadata_license>")
+    string(FIND "${metainfo}" "${element}" at)
+    if(at LESS 0)
+        message(SEND_ERROR "${APP_ID}.metainfo.xml lacks ${element}")
     endif()
 endforeach()

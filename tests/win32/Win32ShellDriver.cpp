@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -61,28 +62,31 @@ std::string classOf(HWND window)
     return name;
 }
 
+// Enumeration callbacks are __stdcall on 32-bit Windows, which a lambda cannot be.
+BOOL CALLBACK addWindow(HWND window, LPARAM list)
+{
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+    return TRUE;
+}
+
 std::vector<HWND> childrenOf(HWND parent)
 {
     std::vector<HWND> children;
-    EnumChildWindows(parent, [](HWND child, LPARAM list) {
-        reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&children));
+    EnumChildWindows(parent, addWindow, reinterpret_cast<LPARAM>(&children));
     return children;
 }
 
 std::vector<HWND> topLevelWindowsOf(DWORD processId)
 {
-    struct Search { DWORD processId; std::vector<HWND> found; } search{processId, {}};
-    EnumWindows([](HWND window, LPARAM data) {
-        auto* search = reinterpret_cast<Search*>(data);
+    std::vector<HWND> windows, found;
+    EnumWindows(addWindow, reinterpret_cast<LPARAM>(&windows));
+    for (HWND window : windows) {
         DWORD owner = 0;
         GetWindowThreadProcessId(window, &owner);
-        if (owner == search->processId)
-            search->found.push_back(window);
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+        if (owner == processId)
+            found.push_back(window);
+    }
+    return found;
 }
 
 // A window the user can see: made, filled and shown.
@@ -93,6 +97,31 @@ HWND visibleWindow(DWORD processId, const std::string& className, const std::str
             return window;
     }
     return nullptr;
+}
+
+// A window made, whether shown or not.
+HWND windowOfClass(DWORD processId, const std::string& className)
+{
+    for (HWND window : topLevelWindowsOf(processId)) {
+        if (classOf(window) == className)
+            return window;
+    }
+    return nullptr;
+}
+
+// The data of a resource of the program's file, read as Explorer reads it: without running it.
+std::string resourceOf(const std::string& path, LPCSTR name, LPCSTR type)
+{
+    const HMODULE image = LoadLibraryExA(windowsPath(path).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!image)
+        return {};
+    std::string data;
+    if (HRSRC resource = FindResourceA(image, name, type)) {
+        const auto* bytes = static_cast<const char*>(LockResource(LoadResource(image, resource)));
+        data.assign(bytes, SizeofResource(image, resource));
+    }
+    FreeLibrary(image);
+    return data;
 }
 
 // The text of a message box: its STATIC control that holds text (the other one is the icon).
@@ -230,6 +259,14 @@ public:
     {
         HWND found = nullptr;
         waitUntil([&] { return (found = visibleWindow(id(), className, caption)) || !running(); });
+        return found;
+    }
+
+    // The application window: the owner of the main window, made before it.
+    HWND applicationWindow()
+    {
+        HWND found = nullptr;
+        waitUntil([&] { return (found = windowOfClass(id(), "TApplication")) || !running(); });
         return found;
     }
 
@@ -470,16 +507,26 @@ TEST_F(Win32Shell, ShowStateComesFromTheStartupInformation)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.showState);
         Program program(c.showState);
+        const HWND application = program.applicationWindow();
+        ASSERT_NE(application, nullptr) << "no application window, exit status " << program.waitForExit();
+        if (c.minimized) {
+            // The application goes to its task-bar entry; the window is made but not shown.
+            ASSERT_TRUE(waitUntil([&] { return IsIconic(application) && IsWindowVisible(application); }))
+                << "the application is not minimized";
+            const HWND form = windowOfClass(program.id(), "TForm1");
+            ASSERT_NE(form, nullptr);
+            std::this_thread::sleep_for(500ms);
+            EXPECT_FALSE(IsWindowVisible(form)) << "shown while the application is minimized";
+            EXPECT_NE(GetForegroundWindow(), form) << "activated while minimized";
+            // The user restores it from the task bar.
+            post(application, WM_SYSCOMMAND, SC_RESTORE);
+            EXPECT_TRUE(waitUntil([&] { return IsWindowVisible(form) && !IsIconic(application); })) << "not restored";
+        }
         const HWND form = program.waitForWindow("TForm1", "Tarsilo");
         ASSERT_NE(form, nullptr) << "no window, exit status " << program.waitForExit();
         EXPECT_EQ(IsZoomed(form) != FALSE, c.maximized);
-        EXPECT_EQ(IsIconic(form) != FALSE, c.minimized);
-        if (c.minimized) {
-            EXPECT_NE(GetForegroundWindow(), form) << "activated while minimized";
-            post(form, WM_SYSCOMMAND, SC_RESTORE);
-            EXPECT_TRUE(waitUntil([&] { return !IsIconic(form); })) << "not restored";
-            EXPECT_FALSE(IsZoomed(form));
-        }
+        EXPECT_FALSE(IsIconic(form));
+        EXPECT_FALSE(IsIconic(application));
         if (!c.maximized) {
             RECT outer;
             GetWindowRect(form, &outer);
@@ -491,6 +538,115 @@ TEST_F(Win32Shell, ShowStateComesFromTheStartupInformation)
         post(form, WM_CLOSE);
         EXPECT_EQ(program.waitForExit(), 0u);
     }
+}
+
+TEST_F(Win32Shell, TaskBarShowsTheApplicationWindowCaptionedWithTheTitle)
+{
+    RenamedProgram renamed("SHOP.TOOL.EXE");
+    ASSERT_TRUE(renamed.copied()) << renamed.path();
+    const struct {
+        std::string path, title;
+    } cases[] = {
+        {programPath(), "tarsilo"},
+        {renamed.path(), "Shop"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        Program program(-1, c.path);
+        const HWND form = program.waitForWindow("TForm1", "Tarsilo");
+        ASSERT_NE(form, nullptr) << "no window, exit status " << program.waitForExit();
+        const HWND application = GetWindow(form, GW_OWNER);
+        ASSERT_NE(application, nullptr) << "the window has no owner";
+        EXPECT_EQ(classOf(application), "TApplication");
+        EXPECT_EQ(textOf(application), c.title);
+        EXPECT_EQ(GetWindow(application, GW_OWNER), nullptr);
+        // What the task bar lists: a shown window with the task-bar style (or no owner), no tool window.
+        EXPECT_TRUE(IsWindowVisible(application));
+        EXPECT_TRUE(GetWindowLongA(application, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+        EXPECT_FALSE(GetWindowLongA(application, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+        EXPECT_FALSE(GetWindowLongA(form, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+        RECT rect;
+        GetWindowRect(application, &rect);
+        EXPECT_TRUE(IsRectEmpty(&rect)) << "the application window takes room on the screen";
+        for (HWND window : topLevelWindowsOf(program.id())) {
+            if (window != application && IsWindowVisible(window))
+                EXPECT_NE(GetWindow(window, GW_OWNER), nullptr) << classOf(window) << " would get an entry of its own";
+        }
+
+        // The window's minimize button minimizes the application; the task bar restores it.
+        post(form, WM_SYSCOMMAND, SC_MINIMIZE);
+        ASSERT_TRUE(waitUntil([&] { return IsIconic(application) && !IsWindowVisible(form); }))
+            << "the application is not minimized";
+        EXPECT_TRUE(IsWindowVisible(application));
+        post(application, WM_SYSCOMMAND, SC_RESTORE);
+        ASSERT_TRUE(waitUntil([&] { return !IsIconic(application) && IsWindowVisible(form); })) << "not restored";
+        EXPECT_FALSE(IsIconic(form));
+        EXPECT_TRUE(waitUntil([&] { return GetForegroundWindow() == form; })) << "restored but not active";
+
+        // The task-bar entry's Close closes the window.
+        post(application, WM_CLOSE);
+        EXPECT_EQ(program.waitForExit(), 0u);
+    }
+}
+
+TEST_F(Win32Shell, ManifestAsksForSystemDpiThemedControlsWindows7To11AndTheUsersRights)
+{
+    // The manifest Windows applies when it starts the program (resource 1 of type RT_MANIFEST).
+    const std::string manifest = resourceOf(programPath(), MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
+    ASSERT_FALSE(manifest.empty()) << "no manifest";
+    const auto holds = [&](const std::string& text) { return manifest.find(text) != std::string::npos; };
+    EXPECT_TRUE(holds("<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true</dpiAware>"));
+    EXPECT_TRUE(holds("<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">system</dpiAwareness>"));
+    EXPECT_TRUE(holds("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""));
+    EXPECT_TRUE(holds("publicKeyToken=\"6595b64144ccf1df\""));
+    EXPECT_TRUE(holds("<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>"));
+    const char* supportedOs[] = {
+        "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",   // Windows 7
+        "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",   // Windows 8
+        "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",   // Windows 8.1
+        "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",   // Windows 10 and 11
+    };
+    for (const char* id : supportedOs)
+        EXPECT_TRUE(holds("<supportedOS Id=\"" + std::string(id) + "\"/>")) << id;
+}
+
+TEST_F(Win32Shell, VersionResourceSaysWhatTheFileIs)
+{
+    const std::string path = windowsPath(programPath());
+    DWORD ignored = 0;
+    std::string data(GetFileVersionInfoSizeA(path.c_str(), &ignored), '\0');
+    ASSERT_FALSE(data.empty()) << "no version resource";
+    ASSERT_TRUE(GetFileVersionInfoA(path.c_str(), 0, static_cast<DWORD>(data.size()), data.data()));
+
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueA(data.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
+    const std::string version = TARSILO_VERSION;
+    int major = 0, minor = 0, patch = 0;
+    ASSERT_EQ(std::sscanf(version.c_str(), "%d.%d.%d", &major, &minor, &patch), 3) << version;
+    EXPECT_EQ(fixed->dwFileVersionMS, static_cast<DWORD>(MAKELONG(minor, major)));
+    EXPECT_EQ(fixed->dwFileVersionLS, static_cast<DWORD>(MAKELONG(0, patch)));
+    EXPECT_EQ(fixed->dwProductVersionMS, fixed->dwFileVersionMS);
+    EXPECT_EQ(fixed->dwProductVersionLS, fixed->dwFileVersionLS);
+    EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
+
+    // The strings in the language the file lists first, as Explorer's properties show them.
+    struct Translation { WORD language, codePage; }* translation = nullptr;
+    ASSERT_TRUE(VerQueryValueA(data.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length));
+    char block[64];
+    std::snprintf(block, sizeof block, "\\StringFileInfo\\%04x%04x\\", translation->language, translation->codePage);
+    const auto value = [&](const std::string& name) {
+        char* text = nullptr;
+        UINT size = 0;
+        return VerQueryValueA(data.data(), (block + name).c_str(), reinterpret_cast<void**>(&text), &size) && text
+                   ? std::string(text) : std::string("(missing)");
+    };
+    EXPECT_EQ(value("ProductName"), "Tarsilo");
+    EXPECT_EQ(value("FileDescription").rfind("Tarsilo", 0), 0u) << value("FileDescription");
+    EXPECT_EQ(value("FileVersion"), version);
+    EXPECT_EQ(value("ProductVersion"), version);
+    EXPECT_EQ(value("OriginalFilename"), "tarsilo.exe");
+    EXPECT_EQ(value("LegalCopyright"), "Copyright (c) 2026 the Tarsilo developers");
 }
 
 // Run on a screen other than 96 dpi: scripts/test-windows runs these in a Wine prefix of 144 dpi.
@@ -506,6 +662,14 @@ TEST_F(Win32ShellHighDpi, ContentScaledOncePlaceAndOuterSizeKept)
     Program program;
     const HWND form = program.waitForWindow("TForm1", "Tarsilo");
     ASSERT_NE(form, nullptr) << "no window, exit status " << program.waitForExit();
+    // Aware of the screen's resolution, so not stretched by the system (Windows 10 1607 and later can tell).
+    const HMODULE user32 = GetModuleHandleA("user32.dll");
+    using WindowContext = HANDLE(WINAPI*)(HWND);
+    using Awareness = int(WINAPI*)(HANDLE);
+    const auto windowContext = reinterpret_cast<WindowContext>(GetProcAddress(user32, "GetWindowDpiAwarenessContext"));
+    const auto awareness = reinterpret_cast<Awareness>(GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext"));
+    if (windowContext && awareness)
+        EXPECT_NE(awareness(windowContext(form)), 0 /* DPI_AWARENESS_UNAWARE */);
     RECT outer;
     GetWindowRect(form, &outer);
     EXPECT_EQ(outer.left, 196);

@@ -1,0 +1,18 @@
+# appstream_id(DOMAIN NAME OUT): the AppStream id of program NAME published under DOMAIN, its
+# reverse DNS. AppStream ids allow no '-' and no part starting with a digit: '_' stands in.
+function(appstream_id domain name out)
+    string(TOLOWER "${domain}" domain)
+    string(REPLACE "." ";" labels "${domain}")
+    list(REVERSE labels)
+    list(APPEND labels "${name}")
+    set(parts "")
+    foreach(label IN LISTS labels)
+        string(REPLACE "-" "_" label "${label}")
+        if(label MATCHES "^[0-9]")
+            set(label "_${label}")
+        endif()
+        list(APPEND parts "${label}")
+    endforeach()
+    list(JOIN parts "." id)
+    set(${out} "${id}" PARENT_SCOPE)
+endfunction()

@@ -6,12 +6,28 @@
 
 #include <QIcon>
 #include <QImageReader>
+#include <QMouseEvent>
 #include <QPixmap>
-#include <QPointer>
 #include <QWidget>
 
-TApplication::TApplication(int& argc, char** argv)
-    : QApplication(argc, argv)
+namespace {
+
+// Qt keeps the count and the list it was built with for as long as it runs.
+int argumentCount = 1;
+char noName[] = "";
+char* nameOnly[] = {noName, nullptr};
+
+int& argumentsOfName(const char* programName)
+{
+    if (programName)
+        nameOnly[0] = const_cast<char*>(programName);   // Qt reads it, never writes it
+    return argumentCount;
+}
+
+} // namespace
+
+TApplication::TApplication(const char* programName)
+    : QApplication(argumentsOfName(programName), nameOnly)
 {
 }
 
@@ -42,6 +58,7 @@ void TApplication::loadIcon()
 
 bool TApplication::notify(QObject* receiver, QEvent* event)
 {
+    noteMouseHolder(receiver, event);
     // Nothing may leave the event loop; handlers report their own errors through runHandler,
     // this catches whatever else reaches the dispatch.
     try {
@@ -71,10 +88,52 @@ void TApplication::HandleException(const std::exception& error)
     showException(error.what());
 }
 
-void TApplication::showException(const std::string& message)
+void TApplication::noteMouseHolder(QObject* receiver, const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (receiver->isWidgetType()) {
+            m_mouseHolder = static_cast<QWidget*>(receiver);
+            m_heldButtons = static_cast<const QMouseEvent*>(event)->buttons();
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (receiver->isWidgetType()) {
+            m_heldButtons = static_cast<const QMouseEvent*>(event)->buttons();
+            if (m_heldButtons == Qt::NoButton)
+                m_mouseHolder = nullptr;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TApplication::cancelMouseMode()
 {
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
+    // Qt knows no cancel-mode message: the widget that has the mouse gets its buttons released
+    // away from itself, so a pushed button comes up without clicking and forgets the press.
+    const QPointer<QWidget> holder = m_mouseHolder;
+    Qt::MouseButtons held = m_heldButtons;
+    for (int bit = 0; holder && held != Qt::NoButton; ++bit) {
+        const auto button = static_cast<Qt::MouseButton>(1u << bit);
+        if (!held.testFlag(button))
+            continue;
+        held.setFlag(button, false);
+        const QPointF away(-1, -1);
+        QMouseEvent release(QEvent::MouseButtonRelease, away, holder->mapToGlobal(away), button, held, Qt::NoModifier);
+        sendEvent(holder, &release);
+    }
+    m_mouseHolder = nullptr;
+    m_heldButtons = Qt::NoButton;
+}
+
+void TApplication::showException(const std::string& message)
+{
+    cancelMouseMode();
     QPointer<QWidget> focused = focusWidget();
     showErrorBox(activeWindow(), displayText(m_title), displayText(eventErrorText(message)));
     if (focused) {

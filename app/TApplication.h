@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
 
 #include <exception>
 #include <functional>
@@ -9,7 +10,8 @@
 // The application object: title, icon, and the report of errors raised while an event is handled.
 class TApplication : public QApplication {
 public:
-    TApplication(int& argc, char** argv);
+    // Qt is handed the program's name only: no argument may change the window or read a file.
+    explicit TApplication(const char* programName);
     static TApplication* instance();
 
     const std::string& title() const;
@@ -23,7 +25,11 @@ public:
     void HandleException(const std::exception& error);
 
 private:
+    void noteMouseHolder(QObject* receiver, const QEvent* event);
+    void cancelMouseMode();
     void showException(const std::string& message);
 
     std::string m_title;
+    QPointer<QWidget> m_mouseHolder;   // the widget a mouse button went down on, while one is held
+    Qt::MouseButtons m_heldButtons;
 };

@@ -6,4 +6,7 @@
 class TLabel : public QLabel {
 public:
     explicit TLabel(QWidget* owner);
+
+    // As wide as its text and one line high, by the design's measure of its font.
+    void fitToText();
 };

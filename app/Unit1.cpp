@@ -7,9 +7,9 @@
 #include "TLabel.h"
 #include "TZConnection.h"
 #include "TZQuery.h"
+#include "TextHeight.h"
 #include "UrlUpdate.h"
 
-#include <QFontMetrics>
 #include <QScreen>
 
 #include <cmath>
@@ -65,8 +65,7 @@ int TForm1::screenPixelsPerInch() const
 
 int TForm1::measureTextHeight(const std::string& fontName, int fontHeight) const
 {
-    // The line height of the font, as a text extent of "0" reports it.
-    return QFontMetrics(fontOf(fontName, fontHeight)).height();
+    return textHeight(fontOf(fontName, fontHeight));
 }
 
 void TForm1::createWindow(const WindowDefinition& window)
@@ -86,7 +85,7 @@ void TForm1::createLabel(const ControlDefinition& definition)
     label->setText(displayText(definition.text));
     label->setGeometry(definition.left, definition.top, definition.width, definition.height);
     if (definition.autoSize)
-        label->adjustSize();
+        label->fitToText();
     form1Label(*this, definition.name) = label;
 }
 

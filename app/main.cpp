@@ -5,7 +5,7 @@ int main(int argc, char* argv[])
 {
     // The window scales itself for the screen's resolution; Qt must not scale it a second time.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    TApplication application(argc, argv);
+    TApplication application(argc > 0 ? argv[0] : nullptr);
     QtShell shell(application);
     return runStartupSequence(shell);
 }

@@ -61,6 +61,7 @@ const ClientLibrary& ClientLibrary::instance()
             bound = std::move(candidate);
             return *bound;
         }
+        platform::unloadLibrary(library);   // loads, but is no client library
     }
     throw std::runtime_error("No dynamic library from the list " + tried + " found");
 }

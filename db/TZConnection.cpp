@@ -101,24 +101,31 @@ long long TZConnection::executeCommand(const std::string& statement)
 {
     Open();
     const ClientLibrary& client = ClientLibrary::instance();
-    if (client.mysql_query(m_handle, statement.c_str()) != 0) {
-        try {
-            CheckClientError(client, m_handle, statement);
-            // The client gave no error to report, yet the statement did not run: never pass that off as done.
-            const unsigned int number = client.mysql_errno(m_handle);
-            throw EZSQLException("Transaksi gagal : perintah tidak dijalankan oleh server",
-                                 number ? static_cast<int>(number) : -1);
-        } catch (const EZSQLException& error) {
-            // A lost link never comes back by itself: drop it, so the next command opens afresh.
-            if (error.errorCode() == serverGoneError || error.errorCode() == serverLostError)
-                Close();
-            throw;
-        }
-    }
+    if (client.mysql_query(m_handle, statement.c_str()) != 0)
+        raiseCommandError(client, statement, "Transaksi gagal : perintah tidak dijalankan oleh server");
     if (MysqlResult* result = client.mysql_store_result(m_handle)) {
         const auto rows = static_cast<long long>(client.mysql_num_rows(result));
         client.mysql_free_result(result);
         return rows;
     }
+    // No result is either no result set or one the client failed to read; only the error tells.
+    if (client.mysql_errno(m_handle) != 0)
+        raiseCommandError(client, statement, "Transaksi gagal : hasil perintah tidak diterima dari server");
     return static_cast<long long>(client.mysql_affected_rows(m_handle));
+}
+
+void TZConnection::raiseCommandError(const ClientLibrary& client, const std::string& statement,
+                                     const char* unreported)
+{
+    try {
+        CheckClientError(client, m_handle, statement);
+        // The client gave no error to report, yet the call failed: never pass that off as done.
+        const unsigned int number = client.mysql_errno(m_handle);
+        throw EZSQLException(unreported, number ? static_cast<int>(number) : -1);
+    } catch (const EZSQLException& error) {
+        // A lost link never comes back by itself: drop it, so the next command opens afresh.
+        if (error.errorCode() == serverGoneError || error.errorCode() == serverLostError)
+            Close();
+        throw;
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+class ClientLibrary;
 struct MysqlHandle;
 
 // The one connection to the MySQL server. While its definition loads, Connected only records the
@@ -31,6 +32,10 @@ public:
     long long executeCommand(const std::string& statement);
 
 private:
+    // Raises the client's error for the command, or `unreported` where the client has none to give.
+    [[noreturn]] void raiseCommandError(const ClientLibrary& client, const std::string& statement,
+                                        const char* unreported);
+
     ConnectionSettings m_settings;
     MysqlHandle* m_handle = nullptr;
     bool m_loading = false;

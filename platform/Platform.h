@@ -15,8 +15,10 @@
 namespace platform {
 
 // Loads a shared library by file name, reusing one already loaded; nullptr when it cannot.
+// Each library it gives holds a reference, which unloadLibrary gives back.
 void* loadLibrary(const std::string& fileName);
 void* findSymbol(void* library, const char* name);
+void unloadLibrary(void* library);
 
 std::string executablePath();
 std::string oemToAnsi(const std::string& text);

@@ -41,6 +41,11 @@ void* findSymbol(void* library, const char* name)
     return dlsym(library, name);
 }
 
+void unloadLibrary(void* library)
+{
+    dlclose(library);
+}
+
 std::string executablePath()
 {
     std::vector<char> buffer(4096);

@@ -8,7 +8,9 @@ namespace platform {
 
 void* loadLibrary(const std::string& fileName)
 {
-    if (HMODULE loaded = GetModuleHandleA(fileName.c_str()))
+    // Counted like a load, so that unloading it later leaves its other users their reference.
+    HMODULE loaded = nullptr;
+    if (GetModuleHandleExA(0, fileName.c_str(), &loaded))
         return loaded;
     return LoadLibraryA(fileName.c_str());
 }
@@ -16,6 +18,11 @@ void* loadLibrary(const std::string& fileName)
 void* findSymbol(void* library, const char* name)
 {
     return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
+}
+
+void unloadLibrary(void* library)
+{
+    FreeLibrary(static_cast<HMODULE>(library));
 }
 
 static std::string moduleFullPath(HMODULE module)

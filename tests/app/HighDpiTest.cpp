@@ -1,4 +1,3 @@
-#include "Scaling.h"
 #include "ShopServer.h"
 #include "TButton.h"
 #include "TLabel.h"
@@ -9,7 +8,8 @@
 
 #include <gtest/gtest.h>
 
-// HighDpiMain sets the screen to 144 dpi.
+// HighDpiMain sets the screen to 144 dpi. The font grows to 24 pixels, whose text height the
+// design measures as 28 (ascent 22, descent 6): every edge moves by 28/19, labels are 28 high.
 TEST(HighDpiWindow, KeepsPlaceAndOuterSizeAndScalesItsContentOnce)
 {
     ASSERT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInchY(), 144);
@@ -24,13 +24,19 @@ TEST(HighDpiWindow, KeepsPlaceAndOuterSizeAndScalesItsContentOnce)
         EXPECT_EQ(form.frameGeometry(), QRect(196, 132, 681, 371));
         EXPECT_EQ(form.font().pixelSize(), 24);
 
-        const int measured = QFontMetrics(form.font()).height();
-        ASSERT_NE(measured, 19);
-        const auto edge = [measured](int designed) { return mulDiv(designed, measured, 19); };
-        EXPECT_EQ(form.Button1->geometry(),
-                  QRect(QPoint(edge(32), edge(168)), QPoint(edge(32 + 153) - 1, edge(168 + 33) - 1)));
-        EXPECT_EQ(form.Label6->pos(), QPoint(edge(32), edge(272)));
-        EXPECT_EQ(form.Label6->size(), form.Label6->sizeHint());
+        // Designed at 32,168 153x33: edges 32, 168, 185, 201.
+        EXPECT_EQ(form.Button1->geometry(), QRect(QPoint(47, 248), QPoint(273 - 1, 296 - 1)));
+        const struct {
+            TLabel* label;
+            int top;   // designed 32, 64, 96, 128, 248, 272
+        } lines[] = {
+            {form.Label1, 47}, {form.Label2, 94}, {form.Label3, 141},
+            {form.Label4, 189}, {form.Label5, 365}, {form.Label6, 401},
+        };
+        for (const auto& line : lines) {
+            SCOPED_TRACE(line.label->objectName().toStdString());
+            EXPECT_EQ(line.label->geometry(), QRect(47, line.top, line.label->sizeHint().width(), 28));
+        }
     }
     server.dropShopDatabase();
 }

@@ -9,11 +9,13 @@
 
 #include <QKeyEvent>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -66,8 +68,8 @@ TEST_F(MainWindow, OpensAtItsPlaceWithItsTextsAndTheButtonFocused)
     };
     for (const auto& line : lines) {
         EXPECT_EQ(line.label->text(), line.text);
-        EXPECT_EQ(line.label->pos(), QPoint(32, line.top)) << line.text;
-        EXPECT_EQ(line.label->size(), line.label->sizeHint()) << line.text;
+        // One line as high as the design's measure of the font: 19 pixels at 96 dpi.
+        EXPECT_EQ(line.label->geometry(), QRect(32, line.top, line.label->sizeHint().width(), 19)) << line.text;
         EXPECT_EQ(line.label->textFormat(), Qt::PlainText);
         EXPECT_TRUE(line.label->isVisible());
     }
@@ -171,6 +173,36 @@ TEST_F(MainWindow, FailingUpdateIsShownInABoxAndTheWindowStays)
         EXPECT_TRUE(watcher.boxes.empty());
         EXPECT_EQ(server.urls().front(), WebReportServerUrl());
     }
+}
+
+TEST_F(MainWindow, AnErrorWhileTheButtonIsHeldDownCancelsThePressBeforeTheBox)
+{
+    ShopServer observer;
+    QTest::mousePress(form->Button1, Qt::LeftButton);
+    ASSERT_TRUE(form->Button1->isDown());
+    bool downUnderTheBox = true;
+    {
+        BoxWatcher watcher;
+        QTimer::singleShot(0, [] { TApplication::runHandler([] { throw std::runtime_error("Timer gagal"); }); });
+        QTimer::singleShot(5, [&] { downUnderTheBox = form->Button1->isDown(); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher.boxes.empty(); }));
+        EXPECT_EQ(watcher.boxes.front().text, "Timer gagal.");
+    }
+    EXPECT_FALSE(downUnderTheBox) << "the button was still pushed while the box was open";
+    EXPECT_FALSE(form->Button1->isDown());
+
+    // Still held after the box, the mouse moves on the button and lets go: the press was
+    // cancelled, so nothing is pushed and nothing clicked. The next press is one.
+    QTest::mouseMove(form->Button1);
+    EXPECT_FALSE(form->Button1->isDown()) << "the cancelled press took the button again";
+    QTest::mouseRelease(form->Button1, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(observer.urlUpdatesReceived(), 0);
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(observer.urlUpdatesReceived(), 1);
+    EXPECT_FALSE(form->Button1->isDown());
+    EXPECT_EQ(QApplication::focusWidget(), form->Button1);
 }
 
 TEST_F(MainWindow, MembersGoInOrderWithTheConnectionOpenUntilTheControlsAreGone)

@@ -1,5 +1,6 @@
 // The exact client calls and the error cases a real server cannot produce, seen through the
 // recording stand-in library bound by the program's own run-time binding.
+#include "LoadedLibrary.h"
 #include "RecordingClient.h"
 #include "ShopConnectionSettings.h"
 #include "TestEnvironment.h"
@@ -66,6 +67,17 @@ TEST_F(ClientCalls, OpeningCallsInitOptionsConnectAndNothingMore)
     EXPECT_EQ(recording::calls(), expected);
 }
 
+// The list holds the incomplete stand-in first (see main); each test runs in a process of its own,
+// so the binding happens here.
+TEST_F(ClientCalls, ALibraryLackingAClientFunctionIsUnloadedAndTheNextOneBound)
+{
+    ASSERT_FALSE(libraryLoaded(INCOMPLETE_CLIENT_PATH));
+    TZConnection connection;
+    load(connection);
+    EXPECT_EQ(recording::calls(), openCalls);
+    EXPECT_FALSE(libraryLoaded(INCOMPLETE_CLIENT_PATH)) << "passed over, but left loaded";
+}
+
 TEST_F(ClientCalls, NotConnectedDefinitionStaysClosed)
 {
     TZConnection connection;
@@ -122,23 +134,27 @@ TEST_F(ClientCalls, CredentialSettingsReachTheConnectCall)
 TEST_F(ClientCalls, FailedConnectRaisesAndClosesTheHandleFirst)
 {
     struct Case {
+        bool initSucceeds;
         unsigned int number;
         const char* message;
         std::string expectedMessage;
         int expectedCode;
     };
     const Case cases[] = {
-        {1045, "Access denied for user 'root'@'localhost' (using password: NO)",
+        {true, 1045, "Access denied for user 'root'@'localhost' (using password: NO)",
          "Transaksi gagal : Access denied for user 'root'@'localhost' (using password: NO)", 1045},
-        {2002, " \t\r\nCan't connect\r\n ", "Transaksi gagal : Can't connect", 2002},
-        {0, "Something went wrong", "Cannot connect to SQL server", -1},
-        {2002, "", "Cannot connect to SQL server", -1},
-        {2002, " \r\n\t", "Cannot connect to SQL server", -1},
-        {2002, nullptr, "Cannot connect to SQL server", -1},
+        {true, 2002, " \t\r\nCan't connect\r\n ", "Transaksi gagal : Can't connect", 2002},
+        {true, 0, "Something went wrong", "Cannot connect to SQL server", -1},
+        {true, 2002, "", "Cannot connect to SQL server", -1},
+        {true, 2002, " \r\n\t", "Cannot connect to SQL server", -1},
+        {true, 2002, nullptr, "Cannot connect to SQL server", -1},
+        // No handle (the client is out of memory): nothing to ask or close.
+        {false, 2008, "MySQL client ran out of memory", "Cannot connect to SQL server", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expectedMessage);
         recording::reset();
+        recording::script().initSucceeds = c.initSucceeds;
         recording::script().connectSucceeds = false;
         recording::script().errorNumber = c.number;
         recording::script().errorMessage = c.message;
@@ -150,10 +166,14 @@ TEST_F(ClientCalls, FailedConnectRaisesAndClosesTheHandleFirst)
             EXPECT_EQ(error.what(), c.expectedMessage);
             EXPECT_EQ(error.errorCode(), c.expectedCode);
             // The handle is already closed when the error arrives here.
-            EXPECT_EQ(recording::calls().back(), "mysql_close(H)");
+            if (c.initSucceeds)
+                EXPECT_EQ(recording::calls().back(), "mysql_close(H)");
         }
-        Calls expected = openCalls;
-        expected.insert(expected.end(), {"mysql_error(H)", "mysql_errno(H)", "mysql_close(H)"});
+        Calls expected = {"mysql_init(NULL)"};
+        if (c.initSucceeds) {
+            expected = openCalls;
+            expected.insert(expected.end(), {"mysql_error(H)", "mysql_errno(H)", "mysql_close(H)"});
+        }
         EXPECT_EQ(recording::calls(), expected);
         EXPECT_FALSE(connection.connected());
     }
@@ -167,7 +187,8 @@ TEST_F(ClientCalls, ExecutingReadsAffectedRowsOrTheResultRowCount)
     recording::script().affectedRows = 4;
     EXPECT_EQ(connection.executeCommand("update t set a=1"), 4);
     EXPECT_EQ(recording::calls(),
-              (Calls{"mysql_query(H, \"update t set a=1\")", "mysql_store_result(H)", "mysql_affected_rows(H)"}));
+              (Calls{"mysql_query(H, \"update t set a=1\")", "mysql_store_result(H)", "mysql_errno(H)",
+                     "mysql_affected_rows(H)"}));
 
     recording::calls().clear();
     recording::script().queryGivesResultSet = true;
@@ -175,6 +196,52 @@ TEST_F(ClientCalls, ExecutingReadsAffectedRowsOrTheResultRowCount)
     EXPECT_EQ(connection.executeCommand("select a from t"), 7);
     EXPECT_EQ(recording::calls(), (Calls{"mysql_query(H, \"select a from t\")", "mysql_store_result(H)",
                                          "mysql_num_rows(R)", "mysql_free_result(R)"}));
+}
+
+// After a successful query, no result from mysql_store_result is either no result set (error
+// number 0) or a result the client failed to read, which is an error like any other.
+TEST_F(ClientCalls, NoResultWithAClientErrorRaisesIt)
+{
+    const struct {
+        unsigned int number;
+        const char* message;
+        std::optional<std::string> raised;   // nullopt: the command ends with the affected rows
+        bool stillConnected;
+    } cases[] = {
+        {0, "", std::nullopt, true},
+        {0, "stale text of an earlier error", std::nullopt, true},
+        {2013, "Lost connection to server during query", "Transaksi gagal : Lost connection to server during query", false},
+        {2008, "MySQL client ran out of memory", "Transaksi gagal : MySQL client ran out of memory", true},
+        {2013, "", "Transaksi gagal : hasil perintah tidak diterima dari server", false},
+        {2008, nullptr, "Transaksi gagal : hasil perintah tidak diterima dari server", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        recording::reset();
+        TZConnection connection;
+        load(connection);
+        recording::script().affectedRows = 3;
+        recording::script().errorNumber = c.number;
+        recording::script().errorMessage = c.message;
+        recording::calls().clear();
+        Calls expected = {"mysql_query(H, \"select a from t\")", "mysql_store_result(H)", "mysql_errno(H)"};
+        try {
+            EXPECT_EQ(connection.executeCommand("select a from t"), 3);
+            EXPECT_FALSE(c.raised) << "a failure was reported as done";
+            expected.push_back("mysql_affected_rows(H)");
+        } catch (const EZSQLException& error) {
+            ASSERT_TRUE(c.raised) << "raised " << error.what();
+            EXPECT_EQ(error.what(), *c.raised);
+            EXPECT_EQ(error.errorCode(), static_cast<int>(c.number));
+            expected.insert(expected.end(), {"mysql_error(H)", "mysql_errno(H)"});
+            if (!c.message || !*c.message)   // nothing to report: the number is read once more
+                expected.push_back("mysql_errno(H)");
+            if (!c.stillConnected)
+                expected.push_back("mysql_close(H)");
+        }
+        EXPECT_EQ(recording::calls(), expected);
+        EXPECT_EQ(connection.connected(), c.stillConnected);
+    }
 }
 
 TEST_F(ClientCalls, ExecutingOnAClosedConnectionOpensItFirst)
@@ -185,7 +252,8 @@ TEST_F(ClientCalls, ExecutingOnAClosedConnectionOpensItFirst)
     connection.executeCommand("update t set a=1");
     Calls expected = openCalls;
     expected.insert(expected.end(),
-                    {"mysql_query(H, \"update t set a=1\")", "mysql_store_result(H)", "mysql_affected_rows(H)"});
+                    {"mysql_query(H, \"update t set a=1\")", "mysql_store_result(H)", "mysql_errno(H)",
+                     "mysql_affected_rows(H)"});
     EXPECT_EQ(recording::calls(), expected);
 }
 
@@ -300,6 +368,7 @@ TEST_F(ClientCalls, LostLinkClosesTheHandleAndTheNextCommandOpensAgainAndRunsOnc
         Calls expected = openCalls;
         expected.push_back("mysql_query(H, \"update t set a=1\")");
         expected.push_back("mysql_store_result(H)");
+        expected.push_back("mysql_errno(H)");
         expected.push_back("mysql_affected_rows(H)");
         EXPECT_EQ(recording::calls(), expected);
     }
@@ -362,7 +431,7 @@ TEST_F(ClientCalls, StatementWithParameterMarkersIsRefusedUnsent)
 
 int main(int argc, char** argv)
 {
-    ClientLibrary::useLibraryNames({RECORDING_CLIENT_PATH});
+    ClientLibrary::useLibraryNames({INCOMPLETE_CLIENT_PATH, RECORDING_CLIENT_PATH});
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

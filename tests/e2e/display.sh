@@ -1,5 +1,5 @@
 # Sourced by the end-to-end tests: a private X display with a window manager, gone on exit.
-# Needs: Xvfb, openbox, xdotool, x11-utils.
+# Needs: Xvfb, openbox, xdotool, x11-utils (and strace for arguments-ignored.sh).
 
 e2e_cleanup_steps=()
 e2e_cleanup() {
@@ -10,13 +10,16 @@ trap e2e_cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Starts Xvfb on a display it picks itself, then openbox; exports DISPLAY.
+# Starts Xvfb on a display it picks itself, then openbox; exports DISPLAY. With a directory given,
+# Xvfb keeps the screen's pixels in DIR/Xvfb_screen0 (XWD format), for comparing what is shown.
 start_display() {
-    local fifo_dir
+    local fifo_dir screen_file=()
     fifo_dir=$(mktemp -d)
     e2e_cleanup_steps+=("rm -rf '$fifo_dir'")
     mkfifo "$fifo_dir/display"
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fifo_dir/display" >"$fifo_dir/xvfb.log" 2>&1 &
+    [[ $# -gt 0 ]] && screen_file=(-fbdir "$1")
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp "${screen_file[@]}" 3>"$fifo_dir/display" \
+        >"$fifo_dir/xvfb.log" 2>&1 &
     local xvfb=$!
     e2e_cleanup_steps+=("kill $xvfb; wait $xvfb 2>/dev/null")
     local number
@@ -42,6 +45,16 @@ wait_for_window() {
         sleep 0.1
     done
     return 1
+}
+
+# Prints the window's outer place and size, the window manager's frame included: "X,Y WxH".
+outer_geometry() {
+    local info left right top bottom
+    info=$(xwininfo -id "$1")
+    read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    field() { sed -n "s/^ *$1: *//p" <<<"$info"; }
+    echo "$(($(field 'Absolute upper-left X') - left)),$(($(field 'Absolute upper-left Y') - top))" \
+        "$(($(field Width) + left + right))x$(($(field Height) + top + bottom))"
 }
 
 # Waits until the window has the keyboard focus.

@@ -20,11 +20,7 @@ window=$(wait_for_window '^Tarsilo$') || fail "the main window did not appear"
 wait_for_focus "$window"
 
 # Placed at 196,132 with an outer size of 681x371, the window manager's frame included.
-info=$(xwininfo -id "$window")
-field() { sed -n "s/^ *$1: *//p" <<<"$info"; }
-read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-outer="$(($(field 'Absolute upper-left X') - left)),$(($(field 'Absolute upper-left Y') - top))"
-outer+=" $(($(field Width) + left + right))x$(($(field Height) + top + bottom))"
+outer=$(outer_geometry "$window")
 [[ $outer == "196,132 681x371" ]] || fail "window frame at $outer"
 
 xdotool key space

@@ -5,7 +5,7 @@
 int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication application(argc, argv);
+    TApplication application(argv[0]);
     application.setTitle("tarsilo");
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -490,6 +491,142 @@ TEST_F(Win32Shell, KeyboardPressesOnlyWithoutShiftOrCtrlAndAltF4Closes)
     typeKeys({{VK_MENU, true}, {VK_F4, true}, {VK_F4, false}, {VK_MENU, false}});
     EXPECT_EQ(program.waitForExit(), 0u);
     EXPECT_EQ(updatesReceived(), before + 2);
+}
+
+// The mouse as the user moves and clicks it: to a place on the screen, the left button down and up.
+void clickAt(POINT place)
+{
+    // Absolute mouse coordinates run from 0 to 65535 across the screen.
+    const auto normalized = [](LONG pixel, int metric) {
+        const int extent = GetSystemMetrics(metric);
+        return static_cast<LONG>((pixel * 65536LL + extent / 2) / extent);
+    };
+    INPUT inputs[3] = {};
+    inputs[0].type = inputs[1].type = inputs[2].type = INPUT_MOUSE;
+    inputs[0].mi.dx = normalized(place.x, SM_CXSCREEN);
+    inputs[0].mi.dy = normalized(place.y, SM_CYSCREEN);
+    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ASSERT_EQ(SendInput(3, inputs, sizeof(INPUT)), 3u);
+}
+
+// Under Wine the X window manager draws the caption, and a click there reaches the program only as
+// the manager's close request. While this lives, Wine draws the program's caption itself, as
+// Windows does, so a click on it goes through the window's own hit test and caption buttons.
+// (Wine reads its per-program settings here; on Windows the key means nothing.)
+class CaptionOfItsOwn {
+public:
+    CaptionOfItsOwn()
+    {
+        const std::string path = programPath();
+        m_key = "Software\\Wine\\AppDefaults\\" + path.substr(path.find_last_of("/\\") + 1);
+        HKEY key = nullptr;
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, (m_key + "\\X11 Driver").c_str(), 0, nullptr, 0, KEY_SET_VALUE,
+                            nullptr, &key, nullptr) == ERROR_SUCCESS) {
+            RegSetValueExA(key, "Decorated", 0, REG_SZ, reinterpret_cast<const BYTE*>("N"), 2);
+            RegCloseKey(key);
+        }
+    }
+    ~CaptionOfItsOwn() { RegDeleteTreeA(HKEY_CURRENT_USER, m_key.c_str()); }
+    CaptionOfItsOwn(const CaptionOfItsOwn&) = delete;
+    CaptionOfItsOwn& operator=(const CaptionOfItsOwn&) = delete;
+
+private:
+    std::string m_key;
+};
+
+// The server's general log from a point on: the session opened on toko_1_3 and whether it ended.
+struct ShopSession {
+    std::string id;   // empty: no session connected on toko_1_3
+    bool quit = false;
+};
+
+ShopSession shopSessionLogged(const std::string& logPath, std::streamoff from)
+{
+    std::ifstream log(logPath, std::ios::binary);
+    log.seekg(from);
+    static const std::regex connect(R"(\s(\d+) Connect\t\S+ on toko_1_3 )");
+    static const std::regex quit(R"(\s(\d+) Quit\s*$)");
+    ShopSession session;
+    std::smatch match;
+    for (std::string line; std::getline(log, line);) {
+        if (session.id.empty() && std::regex_search(line, match, connect))
+            session.id = match[1];
+        else if (!session.id.empty() && std::regex_search(line, match, quit) && match[1] == session.id)
+            session.quit = true;
+    }
+    return session;
+}
+
+std::streamoff sizeOf(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    return file ? static_cast<std::streamoff>(file.tellg()) : 0;
+}
+
+// Each way the user closes the window, with no press before: no question asked, the program's
+// session on the server ends (the general log shows its Quit) and the exit status is 0.
+TEST_F(Win32Shell, EachWayOfClosingEndsTheSessionAndExitsWithZeroUnasked)
+{
+    const struct {
+        const char* way;
+        std::function<void(HWND form)> close;
+    } ways[] = {
+        {"the caption's close button", [](HWND form) {
+             // Where the window itself says its close button is, along the middle of the caption.
+             TITLEBARINFO caption{};
+             caption.cbSize = sizeof caption;
+             ASSERT_TRUE(GetTitleBarInfo(form, &caption));
+             const RECT& bar = caption.rcTitleBar;
+             const int y = (bar.top + bar.bottom) / 2;
+             const auto hit = [&](int x) { return SendMessageA(form, WM_NCHITTEST, 0, MAKELPARAM(x, y)); };
+             int right = bar.right;
+             while (right > bar.left && hit(right) != HTCLOSE)
+                 --right;
+             int left = right;
+             while (left > bar.left && hit(left - 1) == HTCLOSE)
+                 --left;
+             ASSERT_GT(right, bar.left) << "no close button on the caption";
+             ASSERT_EQ(WindowFromPoint({(left + right) / 2, y}), form) << "the caption is not the window's own";
+             clickAt({(left + right) / 2, y});
+         }},
+        {"the system menu's Close", [](HWND form) {
+             typeKeys({{VK_MENU, true}, {VK_SPACE, true}, {VK_SPACE, false}, {VK_MENU, false}});
+             DWORD processId = 0;
+             GetWindowThreadProcessId(form, &processId);
+             ASSERT_TRUE(waitUntil([&] { return visibleWindow(processId, "#32768", "") != nullptr; }))
+                 << "Alt+Space opened no system menu";
+             typeKeys({{'C', true}, {'C', false}});
+         }},
+        {"Alt+F4", [](HWND) { typeKeys({{VK_MENU, true}, {VK_F4, true}, {VK_F4, false}, {VK_MENU, false}}); }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        const std::streamoff logStart = sizeOf(m_generalLog);
+        const int updatesBefore = updatesReceived();
+        const CaptionOfItsOwn caption;
+        Program program;
+        const HWND form = program.waitForWindow("TForm1", "Tarsilo");
+        ASSERT_NE(form, nullptr) << "no window, exit status " << program.waitForExit();
+        ASSERT_TRUE(waitUntil([&] { return GetForegroundWindow() == form; })) << "the window is not the active one";
+        const ShopSession opened = shopSessionLogged(m_generalLog, logStart);
+        ASSERT_FALSE(opened.id.empty()) << "no session on toko_1_3 in the general log";
+        EXPECT_FALSE(opened.quit);
+
+        w.close(form);
+        bool asked = false;
+        waitUntil([&] {
+            for (HWND window : topLevelWindowsOf(program.id()))
+                asked = asked || (IsWindowVisible(window) && classOf(window) == "#32770");
+            return !program.running();
+        });
+        EXPECT_EQ(program.waitForExit(), 0u);
+        EXPECT_FALSE(asked) << "a box came up on closing";
+        EXPECT_TRUE(waitUntil([&] { return shopSessionLogged(m_generalLog, logStart).quit; }, 5s))
+            << "the general log shows no Quit for session " << opened.id;
+        EXPECT_EQ(updatesReceived(), updatesBefore);
+    }
 }
 
 TEST_F(Win32Shell, ShowStateComesFromTheStartupInformation)

@@ -1,4 +1,5 @@
-# Sourced by the end-to-end tests: a private X display with a window manager, gone on exit.
+# Sourced by the end-to-end tests: a private X display with a window manager, gone on exit, and the
+# test server's shop database.
 # Needs: Xvfb, openbox, xdotool, x11-utils (and strace for arguments-ignored.sh).
 
 e2e_cleanup_steps=()
@@ -9,6 +10,12 @@ e2e_cleanup() {
 trap e2e_cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The test server's shop database: statements as root over its socket.
+require_test_server() {
+    [[ -S ${MYSQL_UNIX_PORT:-} ]] || fail "MYSQL_UNIX_PORT must name the test server's socket (run scripts/test)"
+}
+sql() { mariadb --no-defaults --socket="$MYSQL_UNIX_PORT" --user=root --batch --skip-column-names -e "$1"; }
 
 # Starts Xvfb on a display it picks itself, then openbox; exports DISPLAY. With a directory given,
 # Xvfb keeps the screen's pixels in DIR/Xvfb_screen0 (XWD format), for comparing what is shown.

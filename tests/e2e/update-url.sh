@@ -3,9 +3,7 @@
 set -euo pipefail
 tarsilo=$1
 . "$(dirname "$0")/display.sh"
-[[ -S ${MYSQL_UNIX_PORT:-} ]] || fail "MYSQL_UNIX_PORT must name the test server's socket (run scripts/test)"
-
-sql() { mariadb --no-defaults --socket="$MYSQL_UNIX_PORT" --user=root --batch --skip-column-names -e "$1"; }
+require_test_server
 sql "drop database if exists toko_1_3; create database toko_1_3;
      create table toko_1_3.setup_perusahaan (kode varchar(10) primary key, nama varchar(60), urlserver varchar(200));
      insert into toko_1_3.setup_perusahaan values ('T01', 'Toko Satu', 'http://old.example:8000');"

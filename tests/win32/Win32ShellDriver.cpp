@@ -457,7 +457,8 @@ TEST_F(Win32Shell, ClickSpaceAndEnterEachRunTheUpdate)
     post(button, WM_KEYUP, VK_ESCAPE, 0xC0010001);
     // A last click after them: the count then shows exactly what the keys did.
     post(button, BM_CLICK);
-    ASSERT_TRUE(updatesReach(before + 6));
+    ASSERT_TRUE(updatesReach(before + 6)) << "updates after the keys and the last click: "
+                                          << updatesReceived() - before;
     EXPECT_TRUE(IsWindowVisible(form));
     EXPECT_EQ(program.focusedControl(), button);
 

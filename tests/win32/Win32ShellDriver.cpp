@@ -457,8 +457,11 @@ TEST_F(Win32Shell, ClickSpaceAndEnterEachRunTheUpdate)
     post(button, WM_KEYUP, VK_ESCAPE, 0xC0010001);
     // A last click after them: the count then shows exactly what the keys did.
     post(button, BM_CLICK);
+    // Enter is refused while Shift or Ctrl is down, and Wine may answer that from the desktop's state.
     ASSERT_TRUE(updatesReach(before + 6)) << "updates after the keys and the last click: "
-                                          << updatesReceived() - before;
+                                          << updatesReceived() - before << ", Shift down "
+                                          << (GetAsyncKeyState(VK_SHIFT) < 0) << ", Ctrl down "
+                                          << (GetAsyncKeyState(VK_CONTROL) < 0);
     EXPECT_TRUE(IsWindowVisible(form));
     EXPECT_EQ(program.focusedControl(), button);
 

@@ -1,7 +1,5 @@
 #include "TLabel.h"
 
-#include "TextHeight.h"
-
 TLabel::TLabel(QWidget* owner)
     : QLabel(owner)
 {
@@ -9,7 +7,7 @@ TLabel::TLabel(QWidget* owner)
     setFocusPolicy(Qt::NoFocus);
 }
 
-void TLabel::fitToText()
+void TLabel::fitToText(int lineHeight)
 {
-    resize(sizeHint().width(), textHeight(font()));
+    resize(sizeHint().width(), lineHeight);
 }

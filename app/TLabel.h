@@ -7,6 +7,6 @@ class TLabel : public QLabel {
 public:
     explicit TLabel(QWidget* owner);
 
-    // As wide as its text and one line high, by the design's measure of its font.
-    void fitToText();
+    // As wide as its text and one line of the given height.
+    void fitToText(int lineHeight);
 };

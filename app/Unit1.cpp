@@ -73,6 +73,7 @@ void TForm1::createWindow(const WindowDefinition& window)
     setObjectName(QString::fromLocal8Bit(window.name));
     setWindowTitle(displayText(window.caption));
     setFont(fontOf(window.fontName, window.fontHeight));
+    m_lineHeight = textHeight(font());
     m_outerSize = QSize(window.outerWidth, window.outerHeight);
     move(window.left, window.top);
     resize(m_outerSize);
@@ -85,7 +86,7 @@ void TForm1::createLabel(const ControlDefinition& definition)
     label->setText(displayText(definition.text));
     label->setGeometry(definition.left, definition.top, definition.width, definition.height);
     if (definition.autoSize)
-        label->fitToText();
+        label->fitToText(m_lineHeight);
     form1Label(*this, definition.name) = label;
 }
 

@@ -41,6 +41,7 @@ private:
     void fitOuterSize();
 
     QSize m_outerSize;
+    int m_lineHeight = 0;   // of the window's font, which every label uses: measured once
     bool m_outerSizeFitted = false;
 };
 

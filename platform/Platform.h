@@ -14,7 +14,9 @@
 // Everything that differs between Windows and the other systems lives behind these functions.
 namespace platform {
 
-// Loads a shared library by file name, reusing one already loaded; nullptr when it cannot.
+// Loads a shared library by file name, reusing one already loaded under that name; nullptr when it
+// cannot. On Windows a bare name is looked for in the program's own folder, then in the system
+// folder, never in the working folder or along PATH; a path is that file alone.
 // Each library it gives holds a reference, which unloadLibrary gives back.
 void* loadLibrary(const std::string& fileName);
 void* findSymbol(void* library, const char* name);
@@ -32,5 +34,17 @@ std::uintptr_t moduleOffset(const void* codeAddress);
 std::string moduleFileName(const void* codeAddress);
 
 std::string environmentValue(const char* name, bool* present = nullptr);
+
+#ifdef _WIN32
+// How the process looks for libraries once restrictLibrarySearch has run.
+enum class LibrarySearch {
+    DefaultDirectories,   // SetDefaultDllDirectories: the program's folder, the system folder
+    FullPathsOnly,        // without it (Windows 7 SP1 lacking its loader update): SetDllDirectoryW(L"")
+};
+
+// Called first at start-up: takes the working folder and PATH out of every later search.
+// allowDefaultDirectories false takes the older way even where the system has the newer one.
+LibrarySearch restrictLibrarySearch(bool allowDefaultDirectories = true);
+#endif
 
 } // namespace platform

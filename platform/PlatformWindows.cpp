@@ -4,15 +4,107 @@
 #include <vector>
 #include <windows.h>
 
+namespace {
+
+using SetDefaultDllDirectoriesCall = BOOL(WINAPI*)(DWORD);
+
+// Windows 8 on, and Windows 7 with its loader update; looked up so that Windows 7 SP1 without it starts.
+SetDefaultDllDirectoriesCall setDefaultDllDirectories()
+{
+    return reinterpret_cast<SetDefaultDllDirectoriesCall>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")));
+}
+
+// The LOAD_LIBRARY_SEARCH_* flags came with that call: without it LoadLibraryExW refuses them, and a
+// full path with the altered search order gives the library's own dependencies its folder first.
+DWORD& loadFlags()
+{
+    static DWORD flags = setDefaultDllDirectories() ? LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32
+                                                    : LOAD_WITH_ALTERED_SEARCH_PATH;
+    return flags;
+}
+
+std::wstring wide(const std::string& text)
+{
+    std::wstring converted(text.size(), L'\0');
+    converted.resize(MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                         converted.data(), static_cast<int>(converted.size())));
+    return converted;
+}
+
+std::wstring folderOf(const std::wstring& path)
+{
+    return path.substr(0, path.find_last_of(L"\\/"));
+}
+
+std::wstring executableFolder()
+{
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0)
+            return std::wstring();
+        if (length < buffer.size())
+            return folderOf(std::wstring(buffer.data(), length));
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::wstring systemFolder()
+{
+    wchar_t buffer[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(buffer, MAX_PATH);
+    return length < MAX_PATH ? std::wstring(buffer, length) : std::wstring();
+}
+
+// LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR takes fully qualified paths only.
+std::wstring fullPathOf(const std::wstring& path)
+{
+    const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0)
+        return path;
+    std::wstring full(size, L'\0');
+    full.resize(GetFullPathNameW(path.c_str(), size, full.data(), nullptr));
+    return full;
+}
+
+HMODULE loadFrom(const std::wstring& path)
+{
+    return LoadLibraryExW(path.c_str(), nullptr, loadFlags());
+}
+
+} // namespace
+
 namespace platform {
+
+LibrarySearch restrictLibrarySearch(bool allowDefaultDirectories)
+{
+    const SetDefaultDllDirectoriesCall restrict = allowDefaultDirectories ? setDefaultDllDirectories() : nullptr;
+    if (restrict && restrict(LOAD_LIBRARY_SEARCH_DEFAULT_DIRS)) {
+        loadFlags() = LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32;
+        return LibrarySearch::DefaultDirectories;
+    }
+    SetDllDirectoryW(L"");   // the working folder out of the search; the client library by full path
+    loadFlags() = LOAD_WITH_ALTERED_SEARCH_PATH;
+    return LibrarySearch::FullPathsOnly;
+}
 
 void* loadLibrary(const std::string& fileName)
 {
+    const std::wstring name = wide(fileName);
     // Counted like a load, so that unloading it later leaves its other users their reference.
     HMODULE loaded = nullptr;
-    if (GetModuleHandleExA(0, fileName.c_str(), &loaded))
+    if (GetModuleHandleExW(0, name.c_str(), &loaded))
         return loaded;
-    return LoadLibraryA(fileName.c_str());
+    if (name.find_first_of(L"\\/") != std::wstring::npos)
+        return loadFrom(fullPathOf(name));
+    for (const std::wstring& folder : {executableFolder(), systemFolder()}) {
+        if (folder.empty())
+            continue;
+        if (HMODULE library = loadFrom(folder + L'\\' + name))
+            return library;
+    }
+    return nullptr;
 }
 
 void* findSymbol(void* library, const char* name)

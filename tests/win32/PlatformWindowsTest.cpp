@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
 #include <windows.h>
 
 namespace {
@@ -15,6 +18,96 @@ TEST(PlatformWindows, LoadLibraryReusesALoadedModuleAndFailsForAMissingOne)
               reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetTickCount")));
     EXPECT_EQ(platform::findSymbol(kernel, "tarsilo_no_such_function"), nullptr);
     EXPECT_EQ(platform::loadLibrary("tarsilo-absent-client.dll"), nullptr);
+}
+
+std::wstring moduleFullPathW(void* module)
+{
+    wchar_t path[MAX_PATH * 4];
+    const DWORD length = GetModuleFileNameW(static_cast<HMODULE>(module), path, MAX_PATH * 4);
+    return std::wstring(path, length);
+}
+
+std::wstring folderOf(const std::wstring& path)
+{
+    return path.substr(0, path.find_last_of(L'\\'));
+}
+
+// A working folder holding copies of the client library beside this test under the names the
+// program tries, and one under a name found nowhere else; made current, and gone with this object.
+class PlantedWorkingFolder {
+public:
+    PlantedWorkingFolder()
+    {
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        m_folder = std::wstring(temp) + L"tarsilo-planted-" + std::to_wstring(GetCurrentProcessId());
+        CreateDirectoryW(m_folder.c_str(), nullptr);
+        const std::wstring bundled = folderOf(moduleFullPathW(nullptr)) + L"\\libmariadb.dll";
+        for (const wchar_t* name : {L"libmariadb.dll", L"libmysql41.dll", L"tarsilo-planted.dll"}) {
+            const std::wstring copy = m_folder + L"\\" + name;
+            if (CopyFileW(bundled.c_str(), copy.c_str(), FALSE))
+                m_files.push_back(copy);
+        }
+        GetCurrentDirectoryW(MAX_PATH, temp);
+        m_previous = temp;
+        SetCurrentDirectoryW(m_folder.c_str());
+    }
+    ~PlantedWorkingFolder()
+    {
+        SetCurrentDirectoryW(m_previous.c_str());
+        for (const std::wstring& file : m_files)
+            DeleteFileW(file.c_str());
+        RemoveDirectoryW(m_folder.c_str());
+    }
+    PlantedWorkingFolder(const PlantedWorkingFolder&) = delete;
+    PlantedWorkingFolder& operator=(const PlantedWorkingFolder&) = delete;
+
+    std::size_t planted() const { return m_files.size(); }
+
+private:
+    std::wstring m_folder, m_previous;
+    std::vector<std::wstring> m_files;
+};
+
+// Either way of restricting the search: a bare name comes from this program's folder, never from the
+// working folder; a path is that file. Each case runs in a process of its own under CTest.
+void expectLibrariesFromOwnFolderOnly(platform::LibrarySearch expected, bool allowDefaultDirectories)
+{
+    PlantedWorkingFolder planted;
+    ASSERT_EQ(planted.planted(), 3u);
+    EXPECT_EQ(platform::restrictLibrarySearch(allowDefaultDirectories), expected);
+
+    void* client = platform::loadLibrary("libmariadb.dll");
+    ASSERT_NE(client, nullptr);
+    EXPECT_EQ(moduleFullPathW(client), folderOf(moduleFullPathW(nullptr)) + L"\\libmariadb.dll");
+    EXPECT_NE(platform::findSymbol(client, "mysql_real_connect"), nullptr);
+    platform::unloadLibrary(client);
+
+    EXPECT_EQ(platform::loadLibrary("tarsilo-planted.dll"), nullptr) << "loaded from the working folder";
+    void* byPath = platform::loadLibrary(".\\tarsilo-planted.dll");   // named as a path: that file
+    ASSERT_NE(byPath, nullptr);
+    platform::unloadLibrary(byPath);
+    void* system = platform::loadLibrary("version.dll");
+    ASSERT_NE(system, nullptr);
+    wchar_t systemFolder[MAX_PATH];
+    GetSystemDirectoryW(systemFolder, MAX_PATH);
+    EXPECT_EQ(_wcsicmp(folderOf(moduleFullPathW(system)).c_str(), systemFolder), 0);
+    platform::unloadLibrary(system);
+}
+
+// Which way the system offers is printed, so that a run on another Windows says which one it took.
+TEST(PlatformWindows, LibrarySearchTakesTheDefaultDirectoriesWhereTheSystemHasThem)
+{
+    const bool available = GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories") != nullptr;
+    std::cout << "library search: " << (available ? "SetDefaultDllDirectories" : "SetDllDirectoryW(L\"\") and full paths")
+              << std::endl;
+    expectLibrariesFromOwnFolderOnly(available ? platform::LibrarySearch::DefaultDirectories
+                                               : platform::LibrarySearch::FullPathsOnly, true);
+}
+
+TEST(PlatformWindows, LibrarySearchWithoutTheDefaultDirectoriesStillSkipsTheWorkingFolder)
+{
+    expectLibrariesFromOwnFolderOnly(platform::LibrarySearch::FullPathsOnly, false);
 }
 
 TEST(PlatformWindows, ExecutablePathIsTheFullWindowsPath)

@@ -1,5 +1,6 @@
 // Drives the real tarsilo.exe from outside, as a user would: finds its windows, reads their texts,
 // presses the button and closes the window, and checks the effect on the server.
+#include "BuildConfig.h"
 #include "ErrorReports.h"
 #include "FormBuilder.h"
 #include "EZSQLException.h"
@@ -9,16 +10,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <regex>
 #include <sstream>
 #include <thread>
 #include <vector>
 #include <windows.h>
+#include <psapi.h>
 
 namespace {
 
@@ -175,11 +179,16 @@ public:
         m_folder = std::string(temp) + "tarsilo-driver-" + std::to_string(GetCurrentProcessId());
         CreateDirectoryA(m_folder.c_str(), nullptr);
         m_path = m_folder + "\\" + fileName;
-        m_copied = CopyFileA(windowsPath(programPath()).c_str(), m_path.c_str(), FALSE);
+        m_library = m_folder + "\\libmariadb.dll";
+        const std::string program = windowsPath(programPath());
+        const std::string library = program.substr(0, program.find_last_of('\\') + 1) + "libmariadb.dll";
+        m_copied = CopyFileA(program.c_str(), m_path.c_str(), FALSE)
+            && CopyFileA(library.c_str(), m_library.c_str(), FALSE);   // the program takes it from its folder
     }
     ~RenamedProgram()
     {
         DeleteFileA(m_path.c_str());
+        DeleteFileA(m_library.c_str());
         RemoveDirectoryA(m_folder.c_str());
     }
     RenamedProgram(const RenamedProgram&) = delete;
@@ -189,7 +198,7 @@ public:
     const std::string& path() const { return m_path; }
 
 private:
-    std::string m_folder, m_path;
+    std::string m_folder, m_path, m_library;
     bool m_copied = false;
 };
 
@@ -229,6 +238,15 @@ public:
         std::string commandLine = "\"" + windowsPath(path) + "\"";
         m_started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                                    &startup, &m_process);
+    }
+    // Started from a command prompt's current folder, by a path that may lie outside the ANSI code page.
+    Program(const std::wstring& path, const std::wstring& workingFolder)
+    {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        std::wstring commandLine = L"\"" + path + L"\"";
+        m_started = CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                   workingFolder.c_str(), &startup, &m_process);
     }
     ~Program()
     {
@@ -953,6 +971,250 @@ TEST(Win32ShellServerStopped, StartShowsApplicationErrorAndNoWindowEver)
         post(ok, WM_KEYUP, VK_RETURN, 0xC01C0001);
         EXPECT_EQ(program.waitForExit(), 1u);
         EXPECT_FALSE(windowSeen);
+    }
+}
+
+
+// --- Where tarsilo.exe takes its client library from ---
+
+std::wstring wideOf(const std::string& text)
+{
+    std::wstring converted(text.size(), L'\0');
+    converted.resize(MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                         converted.data(), static_cast<int>(converted.size())));
+    return converted;
+}
+
+std::string utf8Of(const std::wstring& text)
+{
+    std::string converted(text.size() * 3, '\0');
+    converted.resize(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), converted.data(),
+                                         static_cast<int>(converted.size()), nullptr, nullptr));
+    return converted;
+}
+
+std::wstring folderOf(const std::wstring& path)
+{
+    return path.substr(0, path.find_last_of(L'\\'));
+}
+
+std::wstring fileNameOf(const std::wstring& path)
+{
+    return path.substr(path.find_last_of(L'\\') + 1);
+}
+
+std::wstring programPathW()
+{
+    return wideOf(windowsPath(programPath()));
+}
+
+// The client library the program under test is shipped with: the one beside it.
+std::wstring bundledLibrary()
+{
+    return folderOf(programPathW()) + L"\\libmariadb.dll";
+}
+
+// The system folder as a program of this processor sees it (on 64-bit Windows a 32-bit program's
+// system32 is redirected to SysWOW64, for tarsilo.exe and this driver alike).
+std::wstring systemFolder()
+{
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    return std::wstring(folder, length < MAX_PATH ? length : 0);
+}
+
+std::wstring tempFolder(const std::wstring& name)
+{
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    return std::wstring(temp) + name + L"-" + std::to_wstring(GetCurrentProcessId());
+}
+
+// Files copied into a folder (made if missing); only those, and the folder if made here, go again.
+class PlacedFiles {
+public:
+    explicit PlacedFiles(std::wstring folder) : m_folder(std::move(folder))
+    {
+        m_madeFolder = CreateDirectoryW(m_folder.c_str(), nullptr);
+    }
+    ~PlacedFiles()
+    {
+        for (const std::wstring& file : m_files)
+            DeleteFileW(file.c_str());
+        if (m_madeFolder)
+            RemoveDirectoryW(m_folder.c_str());
+    }
+    PlacedFiles(const PlacedFiles&) = delete;
+    PlacedFiles& operator=(const PlacedFiles&) = delete;
+
+    // Never over a file already there.
+    bool place(const std::wstring& source, const std::wstring& name)
+    {
+        const std::wstring target = m_folder + L"\\" + name;
+        if (!CopyFileW(source.c_str(), target.c_str(), TRUE))
+            return false;
+        m_files.push_back(target);
+        return true;
+    }
+    std::wstring path(const std::wstring& name) const { return m_folder + L"\\" + name; }
+    const std::wstring& folder() const { return m_folder; }
+
+private:
+    std::wstring m_folder;
+    std::vector<std::wstring> m_files;
+    bool m_madeFolder = false;
+};
+
+std::vector<std::wstring> clientLibraryNames()
+{
+    std::vector<std::wstring> names;
+    for (const char* name : buildconfig::clientLibraryNames)
+        names.push_back(wideOf(name));
+    return names;
+}
+
+bool isClientLibraryName(const std::wstring& fileName)
+{
+    for (const std::wstring& name : clientLibraryNames()) {
+        if (_wcsicmp(fileName.c_str(), name.c_str()) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The files of the process's modules that carry a client library's name, as the process's loader lists them.
+std::vector<std::wstring> clientLibrariesLoadedBy(DWORD processId)
+{
+    std::vector<std::wstring> found;
+    const HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+    if (!process)
+        return found;
+    std::vector<HMODULE> modules(1024);
+    DWORD needed = 0;
+    if (EnumProcessModules(process, modules.data(), static_cast<DWORD>(modules.size() * sizeof(HMODULE)), &needed)) {
+        modules.resize(std::min<std::size_t>(modules.size(), needed / sizeof(HMODULE)));
+        for (HMODULE module : modules) {
+            wchar_t path[MAX_PATH * 4];
+            const DWORD length = GetModuleFileNameExW(process, module, path, MAX_PATH * 4);
+            const std::wstring file(path, length);
+            if (isClientLibraryName(fileNameOf(file)))
+                found.push_back(file);
+        }
+    }
+    CloseHandle(process);
+    return found;
+}
+
+std::string shown(const std::vector<std::wstring>& files)
+{
+    std::string text;
+    for (const std::wstring& file : files)
+        text += (text.empty() ? "" : ", ") + utf8Of(file);
+    return text.empty() ? "none" : text;
+}
+
+// The program's folder as a shop might name it (a space, "ñ", and a letter outside the ANSI code
+// page); a working folder holding a copy of the client library under every name the program tries;
+// and whatever the system folder is given.
+class Win32ShellClientLibrary : public Win32Shell {
+protected:
+    void SetUp() override
+    {
+        Win32Shell::SetUp();
+        for (const std::wstring& name : clientLibraryNames()) {
+            ASSERT_EQ(GetFileAttributesW((systemFolder() + L"\\" + name).c_str()), INVALID_FILE_ATTRIBUTES)
+                << "the system folder already holds " << utf8Of(name);
+            ASSERT_TRUE(m_working.place(bundledLibrary(), name)) << utf8Of(m_working.path(name));
+        }
+        ASSERT_TRUE(m_program.place(programPathW(), L"tarsilo.exe")) << utf8Of(m_program.path(L"tarsilo.exe"));
+    }
+
+    Program start() { return Program(m_program.path(L"tarsilo.exe"), m_working.folder()); }
+
+    PlacedFiles m_program{tempFolder(L"Tarsilo Baru \u00f1 \u011f")};
+    PlacedFiles m_working{tempFolder(L"tarsilo-working")};
+    PlacedFiles m_system{systemFolder()};
+};
+
+TEST_F(Win32ShellClientLibrary, TheBundledLibraryIsLoadedWhateverTheSystemAndWorkingFoldersHold)
+{
+    ASSERT_TRUE(m_program.place(bundledLibrary(), L"libmariadb.dll"));
+    ASSERT_TRUE(m_system.place(bundledLibrary(), L"libmysql41.dll")) << "cannot write to " << utf8Of(systemFolder());
+    const int before = updatesReceived();
+    Program program = start();
+    ASSERT_TRUE(program.started()) << GetLastError();
+    const HWND form = program.waitForWindow("TForm1", "Tarsilo");
+    ASSERT_NE(form, nullptr) << "no window, exit status " << program.waitForExit();
+    const std::vector<std::wstring> loaded = clientLibrariesLoadedBy(program.id());
+    std::cout << "client library loaded: " << shown(loaded) << std::endl;
+    ASSERT_EQ(loaded.size(), 1u) << shown(loaded);
+    EXPECT_EQ(_wcsicmp(loaded[0].c_str(), m_program.path(L"libmariadb.dll").c_str()), 0) << shown(loaded);
+
+    post(button1Of(form), BM_CLICK);
+    EXPECT_TRUE(updatesReach(before + 1));
+    EXPECT_EQ(rowsWithTheUrl(), 2);
+    post(form, WM_CLOSE);
+    EXPECT_EQ(program.waitForExit(), 0u);
+}
+
+TEST_F(Win32ShellClientLibrary, WithoutTheBundledLibraryTheSystemFoldersOneIsTaken)
+{
+    ASSERT_TRUE(m_system.place(bundledLibrary(), L"libmysql41.dll")) << "cannot write to " << utf8Of(systemFolder());
+    Program program = start();
+    ASSERT_TRUE(program.started()) << GetLastError();
+    const HWND form = program.waitForWindow("TForm1", "Tarsilo");
+    ASSERT_NE(form, nullptr) << "no window, exit status " << program.waitForExit();
+    const std::vector<std::wstring> loaded = clientLibrariesLoadedBy(program.id());
+    std::cout << "client library loaded: " << shown(loaded) << std::endl;
+    ASSERT_EQ(loaded.size(), 1u) << shown(loaded);
+    EXPECT_EQ(_wcsicmp(fileNameOf(loaded[0]).c_str(), L"libmysql41.dll"), 0) << shown(loaded);
+    EXPECT_NE(_wcsicmp(folderOf(loaded[0]).c_str(), m_working.folder().c_str()), 0) << shown(loaded);
+    post(form, WM_CLOSE);
+    EXPECT_EQ(program.waitForExit(), 0u);
+}
+
+TEST_F(Win32ShellClientLibrary, NoUsableLibraryBesideTheProgramFailsTheStartWithStatusOne)
+{
+    const struct {
+        const char* placement;
+        std::wstring library;   // put beside the program as libmariadb.dll; none when empty
+    } cases[] = {
+        {"bundled library missing", L""},
+        {"library of the other processor", wideOf(windowsPath(OTHER_BITNESS_DLL))},
+        {"library without the client functions", wideOf(windowsPath(INCOMPLETE_CLIENT_PATH))},
+    };
+    std::string list;
+    for (const char* name : buildconfig::clientLibraryNames)
+        list += (list.empty() ? "" : ", ") + std::string(name);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.placement);
+        PlacedFiles beside(m_program.folder());
+        if (!c.library.empty())
+            ASSERT_TRUE(beside.place(c.library, L"libmariadb.dll")) << utf8Of(c.library);
+        Program program = start();
+        ASSERT_TRUE(program.started()) << GetLastError();
+        bool windowSeen = false;
+        HWND box = nullptr;
+        waitUntil([&] {
+            for (HWND window : topLevelWindowsOf(program.id())) {
+                if (classOf(window) == "TForm1" || textOf(window) == "Tarsilo")
+                    windowSeen = true;
+            }
+            box = visibleWindow(program.id(), "#32770", "Application Error");
+            return box || !program.running();
+        });
+        ASSERT_NE(box, nullptr) << "no Application Error box; exit status " << program.waitForExit();
+        std::cout << c.placement << ": client library loaded: " << shown(clientLibrariesLoadedBy(program.id()))
+                  << std::endl;
+        const std::string text = boxText(box);
+        const std::string start = "Exception Exception in module tarsilo.exe at ";
+        ASSERT_EQ(text.rfind(start, 0), 0u) << text;
+        const std::uintptr_t offset = std::strtoul(text.substr(start.size(), 8).c_str(), nullptr, 16);
+        EXPECT_EQ(text, lastResortText("Exception", "tarsilo.exe", offset,
+                                       "No dynamic library from the list " + list + " found"));
+        post(GetDlgItem(box, IDOK), BM_CLICK);
+        EXPECT_EQ(program.waitForExit(), 1u);
+        EXPECT_FALSE(windowSeen) << "the main window was made";
     }
 }
 

@@ -1218,4 +1218,200 @@ TEST_F(Win32ShellClientLibrary, NoUsableLibraryBesideTheProgramFailsTheStartWith
     }
 }
 
+
+// --- The read-me's command lines, as a technician types them ---
+
+// The file's lines, CR LF or LF.
+std::vector<std::string> linesOfFile(const std::wstring& path)
+{
+    std::vector<std::string> lines;
+    FILE* file = _wfopen(path.c_str(), L"rb");
+    if (!file)
+        return lines;
+    std::string text;
+    char chunk[4096];
+    for (std::size_t read; (read = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+        text.append(chunk, read);
+    std::fclose(file);
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Every run of lines that are a command prompt's commands for the program: set "TARSILO_DB_...=..."
+// and tarsilo.exe, written indented.
+std::vector<std::vector<std::string>> commandBlocksOf(const std::vector<std::string>& lines)
+{
+    std::vector<std::vector<std::string>> blocks;
+    bool inBlock = false;
+    for (const std::string& line : lines) {
+        const std::size_t start = line.find_first_not_of(' ');
+        const std::string command = start == std::string::npos ? std::string() : line.substr(start);
+        const bool isCommand = start > 0 && (command.rfind("set \"TARSILO_DB_", 0) == 0 || command == "tarsilo.exe");
+        if (isCommand && !inBlock)
+            blocks.emplace_back();
+        if (isCommand)
+            blocks.back().push_back(command);
+        inBlock = isCommand;
+    }
+    return blocks;
+}
+
+// The value a line set "NAME=value" gives NAME.
+std::string valueSetFor(const std::vector<std::string>& commands, const std::string& name)
+{
+    const std::string start = "set \"" + name + "=";
+    for (const std::string& command : commands) {
+        if (command.rfind(start, 0) == 0 && command.back() == '"')
+            return command.substr(start.size(), command.size() - start.size() - 1);
+    }
+    return {};
+}
+
+// A visible main window of a process started from the given file.
+HWND mainWindowOfProgram(const std::wstring& path, DWORD* processId)
+{
+    std::vector<HWND> windows;
+    EnumWindows(addWindow, reinterpret_cast<LPARAM>(&windows));
+    for (HWND window : windows) {
+        if (!IsWindowVisible(window) || classOf(window) != "TForm1" || textOf(window) != "Tarsilo")
+            continue;
+        GetWindowThreadProcessId(window, processId);
+        const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, *processId);
+        if (!process)
+            continue;
+        wchar_t image[MAX_PATH * 4];
+        DWORD length = MAX_PATH * 4;
+        const bool same = QueryFullProcessImageNameW(process, 0, image, &length)
+            && _wcsicmp(image, path.c_str()) == 0;
+        CloseHandle(process);
+        if (same)
+            return window;
+    }
+    return nullptr;
+}
+
+// Runs with the unpacked package (TARSILO_WIN32_EXE): its read-me beside its tarsilo.exe.
+class Win32ShellPackage : public Win32Shell {};
+
+TEST_F(Win32ShellPackage, ReadMeCommandLinesStartTheProgramWithTheAccountTheyName)
+{
+    const std::wstring unpacked = folderOf(programPathW());
+    const std::vector<std::vector<std::string>> blocks = commandBlocksOf(linesOfFile(unpacked + L"\\BACA-SAYA.txt"));
+    ASSERT_FALSE(blocks.empty()) << "no command lines in " << utf8Of(unpacked) << "\\BACA-SAYA.txt";
+    for (const auto& block : blocks)
+        EXPECT_EQ(block, blocks.front()) << "the languages give other command lines";
+    const std::vector<std::string>& commands = blocks.front();
+    ASSERT_EQ(commands.back(), "tarsilo.exe");
+    const std::string user = valueSetFor(commands, "TARSILO_DB_USER");
+    const std::string password = valueSetFor(commands, "TARSILO_DB_PASSWORD");
+    ASSERT_FALSE(user.empty());
+    ASSERT_FALSE(password.empty());
+    ASSERT_NE(user, "root") << "the lines must show another account than the program's own";
+
+    // The account the lines name, with its password; the package's files in a folder a shop might name.
+    admin("drop user if exists '" + user + "'@'%'");
+    admin("create user '" + user + "'@'%' identified by '" + password + "'");
+    admin("grant select, update on toko_1_3.* to '" + user + "'@'%'");
+    PlacedFiles folder(tempFolder(L"Tarsilo Baru \u00f1"));
+    for (const wchar_t* file : {L"tarsilo.exe", L"libmariadb.dll", L"BACA-SAYA.txt"})
+        ASSERT_TRUE(folder.place(unpacked + L"\\" + file, file)) << utf8Of(file);
+    SetEnvironmentVariableW(L"TARSILO_DB_USER", nullptr);
+    SetEnvironmentVariableW(L"TARSILO_DB_PASSWORD", nullptr);
+
+    // cmd.exe in that folder, reading the lines as typed.
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    HANDLE typedIn = nullptr, keyboard = nullptr;
+    ASSERT_TRUE(CreatePipe(&typedIn, &keyboard, &inheritable, 0));
+    SetHandleInformation(keyboard, HANDLE_FLAG_INHERIT, 0);
+    const std::wstring transcript = folder.path(L"cmd-output.txt");
+    const HANDLE output = CreateFileW(transcript.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable,
+                                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = typedIn;
+    startup.hStdOutput = startup.hStdError = output;
+    PROCESS_INFORMATION shell{};
+    const std::wstring cmd = systemFolder() + L"\\cmd.exe";
+    std::wstring commandLine = L"cmd.exe";
+    ASSERT_TRUE(CreateProcessW(cmd.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                               folder.folder().c_str(), &startup, &shell)) << GetLastError();
+    CloseHandle(typedIn);
+    auto type = [&](const std::string& line) {
+        const std::string typed = line + "\r\n";
+        DWORD written = 0;
+        return WriteFile(keyboard, typed.data(), static_cast<DWORD>(typed.size()), &written, nullptr)
+            && written == typed.size();
+    };
+    // Each line once cmd shows its prompt, as a person types: Wine's cmd.exe loses what a pipe holds
+    // beyond the line it reads.
+    const std::string prompt = "-" + std::to_string(GetCurrentProcessId()) + ">";
+    auto promptsShown = [&] {
+        std::size_t count = 0;
+        for (const std::string& line : linesOfFile(transcript)) {
+            for (std::size_t at = line.find(prompt); at != std::string::npos; at = line.find(prompt, at + 1))
+                ++count;
+        }
+        return count;
+    };
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        EXPECT_TRUE(waitUntil([&] { return promptsShown() > i; })) << "no prompt before " << commands[i];
+        EXPECT_TRUE(type(commands[i])) << commands[i];
+    }
+
+    const int before = updatesReceived();
+    DWORD programId = 0;
+    HWND form = nullptr;
+    EXPECT_TRUE(waitUntil([&] {
+        return (form = mainWindowOfProgram(folder.path(L"tarsilo.exe"), &programId)) != nullptr
+            || WaitForSingleObject(shell.hProcess, 0) == WAIT_OBJECT_0;
+    }));
+    if (form) {
+        const HANDLE program = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, programId);
+        post(button1Of(form), BM_CLICK);
+        EXPECT_TRUE(updatesReach(before + 1));
+        EXPECT_EQ(rowsWithTheUrl(), 2);
+        post(form, WM_CLOSE);
+        EXPECT_EQ(WaitForSingleObject(program, 30000), WAIT_OBJECT_0);
+        DWORD status = STILL_ACTIVE;
+        GetExitCodeProcess(program, &status);
+        EXPECT_EQ(status, 0u);
+        CloseHandle(program);
+    } else {
+        std::string open;
+        std::vector<HWND> windows;
+        EnumWindows(addWindow, reinterpret_cast<LPARAM>(&windows));
+        for (HWND window : windows) {
+            if (IsWindowVisible(window))
+                open += " [" + classOf(window) + " \"" + textOf(window) + "\" " + boxText(window) + "]";
+        }
+        ADD_FAILURE() << "no window from the read-me's lines; visible windows:" << open;
+    }
+    waitUntil([&] { return promptsShown() > commands.size(); });
+    type("exit");
+    CloseHandle(keyboard);
+    if (WaitForSingleObject(shell.hProcess, 30000) != WAIT_OBJECT_0)
+        TerminateProcess(shell.hProcess, 99);
+    CloseHandle(shell.hThread);
+    CloseHandle(shell.hProcess);
+    // The program logged in as the account the lines name, not as root.
+    std::ifstream log(m_generalLog, std::ios::binary);
+    bool connectedAsUser = false;
+    for (std::string line; std::getline(log, line);)
+        connectedAsUser = connectedAsUser || line.find("Connect\t" + user + "@") != std::string::npos;
+    EXPECT_TRUE(connectedAsUser) << "no connection as " << user << " in the server's log";
+    CloseHandle(output);
+    if (HasFailure()) {
+        for (const std::string& line : linesOfFile(transcript))
+            std::cout << "cmd: " << line << "\n";
+    }
+    DeleteFileW(transcript.c_str());
+    admin("drop user '" + user + "'@'%'");
+}
+
 } // namespace

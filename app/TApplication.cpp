@@ -56,19 +56,14 @@ void TApplication::loadIcon()
     setWindowIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
 }
 
-bool TApplication::notify(QObject* receiver, QEvent* event)
+// Our handlers report their own errors through runHandler. An exception that gets here is a bug
+// or out of memory, and it has already unwound through Qt frames built without exception support,
+// whose clean-up never ran: going on would run on corrupted toolkit state. noexcept ends the
+// process through std::terminate, whose handler reports the exception's type and text.
+bool TApplication::notify(QObject* receiver, QEvent* event) noexcept
 {
     noteMouseHolder(receiver, event);
-    // Nothing may leave the event loop; handlers report their own errors through runHandler,
-    // this catches whatever else reaches the dispatch.
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception& error) {
-        HandleException(error);
-    } catch (...) {
-        showException("");
-    }
-    return false;
+    return QApplication::notify(receiver, event);
 }
 
 void TApplication::runHandler(const std::function<void()>& handler)

@@ -18,7 +18,8 @@ public:
     void setTitle(const std::string& title);
     void loadIcon();
 
-    bool notify(QObject* receiver, QEvent* event) override;
+    // noexcept: see the definition.
+    bool notify(QObject* receiver, QEvent* event) noexcept override;
 
     // Runs an event handler of ours; an error it raises is reported and goes no further.
     static void runHandler(const std::function<void()>& handler);

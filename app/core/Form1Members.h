@@ -3,6 +3,7 @@
 #include "DestructionOrder.h"
 
 #include <string>
+#include <utility>
 
 // Every shell's TForm1 has the same members under the same names; these reach them by the names
 // the stored definition and the destruction order use.
@@ -18,11 +19,12 @@ auto& form1Label(Form& form, const std::string& name)
     return *labels[form1LabelIndex(name)];
 }
 
+// Cleared before the delete: what the member's destructor sets off (a focused window's parent
+// gets the focus) finds the member gone, not half destroyed.
 template <class Member>
 void releaseMember(Member*& member)
 {
-    delete member;
-    member = nullptr;
+    delete std::exchange(member, nullptr);
 }
 
 // Frees the members in form1DestructionOrder(), each pointer cleared: the connection goes last.

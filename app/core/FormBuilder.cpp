@@ -12,6 +12,9 @@ FormLayout layoutFor(const FormDefinition& definition, int screenPixelsPerInch,
     if (screenPixelsPerInch == window.designPixelsPerInch)
         return layout;
 
+    // The outer size grows with the resolution, or the scaled content would run out of the window.
+    window.outerWidth = mulDiv(window.outerWidth, screenPixelsPerInch, window.designPixelsPerInch);
+    window.outerHeight = mulDiv(window.outerHeight, screenPixelsPerInch, window.designPixelsPerInch);
     window.fontHeight = scaledFontHeight(window.fontHeight, screenPixelsPerInch, window.designPixelsPerInch);
     const int measured = measureTextHeight(window.fontName, window.fontHeight);
     for (ControlDefinition& control : layout.controls) {

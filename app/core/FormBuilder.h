@@ -27,8 +27,8 @@ struct FormLayout {
 
 using TextHeightMeasure = std::function<int(const std::string& fontName, int fontHeight)>;
 
-// The definition as it is to appear on a screen of screenPixelsPerInch: position and outer
-// size kept, the font scaled, and the controls scaled when the font's text height changed.
+// The definition as it is to appear on a screen of screenPixelsPerInch: position kept, outer size
+// and font scaled by the resolution, and the controls scaled when the font's text height changed.
 FormLayout layoutFor(const FormDefinition& definition, int screenPixelsPerInch,
                      const TextHeightMeasure& measureTextHeight);
 

@@ -34,6 +34,13 @@ void TApplication::loadIcon()
                                                 GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
 }
 
+TApplication::~TApplication()
+{
+    // LoadImageA without LR_SHARED: the icon is ours to free (LoadIconA's is the system's).
+    if (m_smallIcon)
+        DestroyIcon(m_smallIcon);
+}
+
 HICON TApplication::icon() const
 {
     return m_icon;
@@ -125,7 +132,7 @@ void TApplication::showMainWindowNormal()
         ShowWindow(m_mainWindow, SW_SHOWNORMAL);
 }
 
-LRESULT CALLBACK TApplication::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK TApplication::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept
 {
     TApplication& application = instance();
     if (window != application.m_handle)   // messages sent while CreateWindowEx still runs
@@ -186,18 +193,6 @@ void TApplication::run(const std::function<bool(const MSG&)>& keyPreview)
             continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);
-    }
-}
-
-void TApplication::runHandler(const std::function<void()>& handler)
-{
-    // Called from window procedures: no exception may unwind through the system's code.
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        instance().HandleException(error);
-    } catch (...) {
-        instance().showException("");
     }
 }
 

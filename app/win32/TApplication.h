@@ -34,14 +34,30 @@ public:
     // Dispatches messages until WM_QUIT; keyPreview may take a message before it is dispatched.
     void run(const std::function<bool(const MSG&)>& keyPreview);
 
-    // Runs an event handler of ours; an error it raises is reported and goes no further.
-    static void runHandler(const std::function<void()>& handler);
+    ~TApplication();
+
+    // Runs an event handler of ours; an error it raises is reported and goes no further. Taken as
+    // it is, not as a std::function, so that nothing is allocated outside the try.
+    template <class Handler>
+    static void runHandler(Handler&& handler)
+    {
+        try {
+            handler();
+        } catch (const std::exception& error) {
+            instance().HandleException(error);
+        } catch (...) {
+            instance().showException("");
+        }
+    }
     void HandleException(const std::exception& error);
 
 private:
     void showException(const std::string& message);
     void showMainWindowNormal();
-    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    TApplication() = default;
+    // noexcept: an exception that reached user32 would end the program anyway (DWARF-2 unwinding
+    // cannot cross it); this makes that outcome explicit.
+    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     std::string m_title;

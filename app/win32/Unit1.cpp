@@ -90,15 +90,20 @@ int TForm1::screenPixelsPerInch() const
     return pixelsPerInch;
 }
 
+// 0 when the font cannot be made or measured: the layout then leaves the controls as designed.
 int TForm1::measureTextHeight(const std::string& fontName, int fontHeight) const
 {
     const HFONT font = createFont(fontName, fontHeight);
-    const HDC screen = GetDC(nullptr);
-    const HGDIOBJ old = SelectObject(screen, font);
+    if (!font)
+        return 0;
     SIZE size{};
-    GetTextExtentPoint32A(screen, "0", 1, &size);
-    SelectObject(screen, old);
-    ReleaseDC(nullptr, screen);
+    if (const HDC screen = GetDC(nullptr)) {
+        const HGDIOBJ old = SelectObject(screen, font);
+        if (!GetTextExtentPoint32A(screen, "0", 1, &size))
+            size.cy = 0;
+        SelectObject(screen, old);
+        ReleaseDC(nullptr, screen);
+    }
     DeleteObject(font);
     return size.cy;
 }
@@ -126,6 +131,8 @@ void TForm1::createHandles()
 {
     registerWindowClass();
     m_font = createFont(m_window.fontName, m_window.fontHeight);
+    if (!m_font)
+        throw std::runtime_error("Cannot create the font " + m_window.fontName);
     // The stored size is the outer one, frame included, as CreateWindowEx takes it. Owned by the
     // application window, it has no task-bar entry of its own.
     m_handle = CreateWindowExA(0, windowClassName, m_window.caption.c_str(), WS_OVERLAPPEDWINDOW, m_window.left,
@@ -162,7 +169,7 @@ void TForm1::destroyMembers()
     }
 }
 
-LRESULT CALLBACK TForm1::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK TForm1::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept
 {
     auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     LRESULT result = 0;

@@ -45,7 +45,8 @@ private:
 
     void createHandles();
     void destroyMembers();
-    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // noexcept: see TApplication::windowProcedure.
+    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     WindowDefinition m_window;

@@ -92,8 +92,14 @@ TEST_F(MainWindow, EachKeyPathRunsTheUpdateAsOften)
         int updates;
     } cases[] = {
         {"click", [&] { QTest::mouseClick(form->Button1, Qt::LeftButton); }, 1},
-        {"space pressed only", [&] { QTest::keyPress(window, Qt::Key_Space); }, 0},
-        {"space released", [&] { QTest::keyRelease(window, Qt::Key_Space); }, 1},
+        {"space pressed, then released", [&] {
+             ShopServer pressOnly;
+             QTest::keyPress(window, Qt::Key_Space);
+             // Handled, the press shows the button down: it ran nothing by then.
+             EXPECT_TRUE(form->Button1->isDown());
+             EXPECT_EQ(pressOnly.urlUpdatesReceived(), 0) << "Space ran it on key down";
+             QTest::keyRelease(window, Qt::Key_Space);
+         }, 1},
         {"space clicked", [&] { QTest::keyClick(window, Qt::Key_Space); }, 1},
         {"return pressed", [&] { QTest::keyPress(window, Qt::Key_Return); }, 1},
         {"return released", [&] { QTest::keyRelease(window, Qt::Key_Return); }, 0},
@@ -116,8 +122,10 @@ TEST_F(MainWindow, EachKeyPathRunsTheUpdateAsOften)
     for (const auto& c : cases) {
         ShopServer observer;
         c.act();
-        QApplication::processEvents();
-        EXPECT_EQ(observer.urlUpdatesReceived(), c.updates) << c.path;
+        // A click after it, which must act: once its statement has arrived, so has any of the path's.
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return observer.urlUpdatesReceived() >= c.updates + 1; })) << c.path;
+        EXPECT_EQ(observer.urlUpdatesReceived(), c.updates + 1) << c.path;
         EXPECT_TRUE(form->isVisible()) << c.path;
         EXPECT_EQ(QApplication::focusWidget(), form->Button1) << c.path;
     }
@@ -127,9 +135,13 @@ TEST_F(MainWindow, ClickWritesTheUrlIntoEveryRowSilently)
 {
     BoxWatcher watcher;
     QTest::mouseClick(form->Button1, Qt::LeftButton);
-    QTest::qWait(50);
     EXPECT_EQ(server.urls(), (std::vector<std::string>{WebReportServerUrl(), WebReportServerUrl()}));
-    EXPECT_TRUE(watcher.boxes.empty());
+    // An error after it, which must be shown: once its box has come, any box the click queued has.
+    QTimer::singleShot(0, [] { TApplication::runHandler([] { throw std::runtime_error("Penanda"); }); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher.boxes.empty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }));
+    ASSERT_EQ(watcher.boxes.size(), 1u) << watcher.boxes.front().text.toStdString();
+    EXPECT_EQ(watcher.boxes.front().text, "Penanda.");
 }
 
 TEST_F(MainWindow, FailingUpdateIsShownInABoxAndTheWindowStays)

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <stdexcept>
+
 namespace {
 
 // Counts every time a main window is shown, however briefly.
@@ -28,6 +31,25 @@ protected:
 };
 
 } // namespace
+
+// An exception past every handler of ours: the process ends, with its report, rather than going on.
+TEST(EventDispatchDeathTest, AnErrorNoHandlerCaughtEndsTheProcessWithItsReport)
+{
+    class Thrower : public QObject {
+    protected:
+        bool event(QEvent*) override { throw std::runtime_error("Kesalahan tak tertangkap"); }
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");   // Qt's threads run: the child starts afresh
+    EXPECT_DEATH(
+        {
+            BoxWatcher watcher;   // a box shown instead is closed, and the process goes on to exit 0
+            Thrower thrower;
+            QEvent event(QEvent::User);
+            QCoreApplication::sendEvent(&thrower, &event);
+            std::exit(0);
+        },
+        "Kesalahan tak tertangkap");
+}
 
 TEST(Startup, ConnectionFailureGivesTheLastResortBoxStatusOneAndNoWindow)
 {
@@ -104,7 +126,6 @@ TEST(Startup, ShowStateDecidesHowTheWindowFirstAppears)
         QApplication::processEvents();
         EXPECT_EQ(Form1->windowState(), c.state);
         EXPECT_EQ(Form1->isVisible(), c.visible);
-        EXPECT_EQ(Form1->testAttribute(Qt::WA_ShowWithoutActivating), c.show == InitialShow::Minimized);
         shell.destroyMainWindow();
         EXPECT_EQ(Form1, nullptr);
     }

@@ -1,12 +1,15 @@
-// Property: CheckClientError raises exactly when the client reports a number other than 0 and a
-// message that is not blank; the raised EZSQLException carries that number and the message trimmed
-// of bytes 0..32 at both ends (duplicate-key wording applied), after "Transaksi gagal : ".
+// Properties of CheckClientError, none of them a second copy of the code: it raises exactly when the
+// client reports a number other than 0 and a message with a byte above 32; the EZSQLException
+// carries that number and "Transaksi gagal : " followed by a text that neither starts nor ends with
+// a byte of 32 or below; a duplicate-entry message gets the fixed frame, any other message gives a
+// piece of itself; the text is never longer than the prefix, the message and the frame.
 // The client is the real bound library with mysql_errno/mysql_error answering fuzz data.
 #include "ClientError.h"
 #include "ClientLibrary.h"
 #include "EZSQLException.h"
 #include "FuzzCheck.h"
 
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -47,15 +50,47 @@ const ClientLibrary& fakeClient()
     return client;
 }
 
-std::string trimmedOfControlsAndSpaces(const std::string& text)
+bool blank(unsigned char c)
 {
-    std::string::size_type begin = 0, end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32)
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32)
-        --end;
-    return text.substr(begin, end - begin);
+    return c <= 32;
 }
+
+bool hasNonBlank(const std::string& text)
+{
+    for (char c : text) {
+        if (!blank(static_cast<unsigned char>(c)))
+            return true;
+    }
+    return false;
+}
+
+bool startsWith(const std::string& text, const std::string& start)
+{
+    return text.compare(0, start.size(), start) == 0;
+}
+
+bool endsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// After any leading blanks, the first fifteen bytes spell "duplicate entry" in any case.
+bool isDuplicateEntry(const std::string& text)
+{
+    std::string::size_type i = 0;
+    while (i < text.size() && blank(static_cast<unsigned char>(text[i])))
+        ++i;
+    static const char word[] = "duplicate entry";
+    for (int k = 0; k < 15; ++k, ++i) {
+        if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) != word[k])
+            return false;
+    }
+    return true;
+}
+
+const std::string prefix = "Transaksi gagal : ";
+const std::string frameStart = "kode ";
+const std::string frameEnd = " sudah ada \rSilahkan masukkan kode yang lain\rTekan ESC atau BATAL untuk membatalkan";
 
 } // namespace
 
@@ -70,15 +105,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const char* text = reinterpret_cast<const char*>(data + 5);
         fake.message.assign(text, strnlen(text, size - 5));
     }
-    const std::string text = RewriteDuplicateEntry(trimmedOfControlsAndSpaces(fake.noMessage ? "" : fake.message));
-    const bool mustRaise = fake.number != 0 && !text.empty();
+    const std::string message = fake.noMessage ? "" : fake.message;
+    const bool mustRaise = fake.number != 0 && hasNonBlank(message);
     try {
         CheckClientError(fakeClient(), reinterpret_cast<MysqlHandle*>(&fake), "fuzz");
         require(!mustRaise, "an error with number and message is raised");
     } catch (const EZSQLException& error) {
         require(mustRaise, "nothing is raised for number 0 or a blank message");
         require(error.errorCode() == static_cast<int>(fake.number), "the error keeps the client's number");
-        require(error.what() == "Transaksi gagal : " + text, "the message is the trimmed client text after the prefix");
+        const std::string raised = error.what();
+        require(startsWith(raised, prefix), "the message starts with the prefix");
+        const std::string text = raised.substr(prefix.size());
+        require(!text.empty() && !blank(static_cast<unsigned char>(text.front()))
+                    && !blank(static_cast<unsigned char>(text.back())),
+                "the client's text is trimmed of bytes 0..32");
+        require(raised.size() <= prefix.size() + message.size() + frameStart.size() + frameEnd.size(),
+                "never longer than the prefix, the message and the frame");
+        if (isDuplicateEntry(message))
+            require(startsWith(text, frameStart) && endsWith(text, frameEnd), "duplicate entry: the fixed frame");
+        else
+            require(message.find(text) != std::string::npos, "any other message: a piece of itself");
     }
     return 0;
 }

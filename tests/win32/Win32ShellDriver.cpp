@@ -2,7 +2,6 @@
 // presses the button and closes the window, and checks the effect on the server.
 #include "BuildConfig.h"
 #include "ErrorReports.h"
-#include "FormBuilder.h"
 #include "EZSQLException.h"
 #include "FormDefinition.h"
 #include "TZConnection.h"
@@ -147,7 +146,7 @@ RECT clientRectOf(HWND control)
     return rect;
 }
 
-SIZE extentInWindowFont(const std::string& text, int fontHeight = form1Definition().window.fontHeight)
+SIZE extentInWindowFont(const std::string& text, int fontHeight = -16)
 {
     const HFONT font = CreateFontA(fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
                                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
@@ -206,6 +205,20 @@ private:
 void post(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
 {
     ASSERT_TRUE(PostMessageA(window, message, wParam, lParam));
+}
+
+bool pushed(HWND button)
+{
+    return (SendMessageA(button, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
+}
+
+// A thread handles the messages posted to it in the order they came. Once the button shows the
+// pushed state posted after them, and then its release, all posted before have been handled.
+bool postedBeforeHandled(HWND button)
+{
+    if (!PostMessageA(button, BM_SETSTATE, TRUE, 0) || !waitUntil([&] { return pushed(button); }))
+        return false;
+    return PostMessageA(button, BM_SETSTATE, FALSE, 0) && waitUntil([&] { return !pushed(button); });
 }
 
 // Keys as the keyboard gives them: to the foreground window's focused control, modifiers included.
@@ -361,12 +374,11 @@ protected:
         return count;
     }
 
-    // Reached, and no more arrive within a moment after.
-    bool updatesReach(int expected) const
+    // Reached, and no more once everything posted to the button before has been handled.
+    bool updatesReach(int expected, HWND button) const
     {
-        if (!waitUntil([&] { return updatesReceived() >= expected; }))
+        if (!waitUntil([&] { return updatesReceived() >= expected; }) || !postedBeforeHandled(button))
             return false;
-        std::this_thread::sleep_for(200ms);
         return updatesReceived() == expected;
     }
 
@@ -412,25 +424,36 @@ TEST_F(Win32Shell, WindowOpensAsDesignedAndClosesWithStatusZero)
     EXPECT_EQ(outer.right - outer.left, 681);
     EXPECT_EQ(outer.bottom - outer.top, 371);
 
-    // The controls in their stored order, at their stored places, labels fitted to their texts.
-    const std::vector<ControlDefinition>& controls = form1Definition().controls;
+    // The controls in their stored order, at their designed places, labels fitted to their texts:
+    // one line, 17 pixels high in Wine's Liberation Serif (19 in Windows' Times New Roman).
+    const struct {
+        const char* className;
+        std::string text;
+        int top, height;
+    } expected[] = {
+        {"Static", "Tarsilo Sarvelo pada sarvelo.id", 32, 17},
+        {"Static", "1. Pastikan program Sarvelo sudah berjalan", 64, 17},
+        {"Static", "2. Pastikan ini hanya dibuka pada komputer server (localhost)", 96, 17},
+        {"Static", "3. Setelah menjalankan ini, restart komputer", 128, 17},
+        {"Static", "Info Tambahan Utk Pengguna Brantiko", 248, 17},
+        {"Static", "Untuk anda yang tidak bisa akses dari android, silahkan download update terbaru dari playstore", 272, 17},
+        {"Button", "UPDATE URL ", 168, 33},
+    };
     const std::vector<HWND> children = childrenOf(form);
-    ASSERT_EQ(children.size(), controls.size());
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        const ControlDefinition& control = controls[i];
-        SCOPED_TRACE(control.name);
-        EXPECT_EQ(classOf(children[i]), control.kind == ControlKind::Label ? "Static" : "Button");
+    ASSERT_EQ(children.size(), std::size(expected));
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const auto& control = expected[i];
+        SCOPED_TRACE(control.text);
+        EXPECT_EQ(classOf(children[i]), control.className);
         EXPECT_EQ(textOf(children[i]), control.text);
         const RECT rect = clientRectOf(children[i]);
-        EXPECT_EQ(rect.left, control.left);
+        EXPECT_EQ(rect.left, 32);
         EXPECT_EQ(rect.top, control.top);
-        if (control.kind == ControlKind::Label) {
-            const SIZE text = extentInWindowFont(control.text);
-            EXPECT_EQ(rect.right - rect.left, text.cx);
-            EXPECT_EQ(rect.bottom - rect.top, text.cy);
+        EXPECT_EQ(rect.bottom - rect.top, control.height);
+        if (classOf(children[i]) == "Static") {
+            EXPECT_EQ(rect.right - rect.left, extentInWindowFont(control.text).cx);
         } else {
-            EXPECT_EQ(rect.right - rect.left, control.width);
-            EXPECT_EQ(rect.bottom - rect.top, control.height);
+            EXPECT_EQ(rect.right - rect.left, 153);
             const LONG style = GetWindowLongA(children[i], GWL_STYLE);
             EXPECT_TRUE(style & WS_TABSTOP);
             EXPECT_EQ(style & BS_TYPEMASK, BS_DEFPUSHBUTTON);
@@ -455,16 +478,14 @@ TEST_F(Win32Shell, ClickSpaceAndEnterEachRunTheUpdate)
     ASSERT_NE(button, nullptr);
 
     post(button, BM_CLICK);
-    ASSERT_TRUE(updatesReach(before + 1));
+    ASSERT_TRUE(updatesReach(before + 1, button));
     EXPECT_EQ(rowsWithTheUrl(), 2);
 
-    // Space: pushed on key down, run on release.
+    // Space: pushed on key down, run on release, once.
     post(button, WM_KEYDOWN, VK_SPACE, 0x00390001);
-    ASSERT_TRUE(waitUntil([&] { return SendMessageA(button, BM_GETSTATE, 0, 0) & BST_PUSHED; }));
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(updatesReceived(), before + 1) << "Space ran it on key down";
+    ASSERT_TRUE(waitUntil([&] { return pushed(button); }));
     post(button, WM_KEYUP, VK_SPACE, 0xC0390001);
-    ASSERT_TRUE(updatesReach(before + 2));
+    ASSERT_TRUE(updatesReach(before + 2, button)) << "Space ran it on key down as well";
 
     // Enter runs it on key down, again with each auto-repeat; key up and Esc do nothing.
     post(button, WM_KEYDOWN, VK_RETURN, 0x001C0001);
@@ -473,10 +494,8 @@ TEST_F(Win32Shell, ClickSpaceAndEnterEachRunTheUpdate)
     post(button, WM_KEYUP, VK_RETURN, 0xC01C0001);
     post(button, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
     post(button, WM_KEYUP, VK_ESCAPE, 0xC0010001);
-    // A last click after them: the count then shows exactly what the keys did.
-    post(button, BM_CLICK);
     // Enter is refused while Shift or Ctrl is down, and Wine may answer that from the desktop's state.
-    ASSERT_TRUE(updatesReach(before + 6)) << "updates after the keys and the last click: "
+    ASSERT_TRUE(updatesReach(before + 5, button)) << "updates after the keys: "
                                           << updatesReceived() - before << ", Shift down "
                                           << (GetAsyncKeyState(VK_SHIFT) < 0) << ", Ctrl down "
                                           << (GetAsyncKeyState(VK_CONTROL) < 0);
@@ -497,22 +516,29 @@ TEST_F(Win32Shell, KeyboardPressesOnlyWithoutShiftOrCtrlAndAltF4Closes)
     ASSERT_TRUE(waitUntil([&] { return GetForegroundWindow() == form && program.focusedControl() == button; }))
         << "the window is not the active one with the button focused";
 
+    // The input is handled in the order typed: once a Space typed after them has pushed the
+    // button, the keys before it are done.
     typeKeys({{VK_SHIFT, true}, {VK_RETURN, true}, {VK_RETURN, false}, {VK_SHIFT, false}});
     typeKeys({{VK_CONTROL, true}, {VK_RETURN, true}, {VK_RETURN, false}, {VK_CONTROL, false}});
     typeKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}});
-    typeKeys({{VK_RETURN, true}, {VK_RETURN, false}});   // the input arrives in order: this one counts alone
-    ASSERT_TRUE(updatesReach(before + 1)) << "Shift, Ctrl or Esc ran it";
-
     typeKeys({{VK_SPACE, true}});
-    ASSERT_TRUE(waitUntil([&] { return SendMessageA(button, BM_GETSTATE, 0, 0) & BST_PUSHED; }));
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(updatesReceived(), before + 1) << "Space ran it on key down";
-    typeKeys({{VK_SPACE, false}});
-    ASSERT_TRUE(updatesReach(before + 2));
+    ASSERT_TRUE(waitUntil([&] { return pushed(button); }));
+    EXPECT_EQ(updatesReceived(), before) << "Shift, Ctrl or Esc ran it";
 
+    // Released, Space runs it; pressed again, it shows that its first press and release are done.
+    typeKeys({{VK_SPACE, false}});
+    ASSERT_TRUE(waitUntil([&] { return !pushed(button); }));
+    typeKeys({{VK_SPACE, true}});
+    ASSERT_TRUE(waitUntil([&] { return pushed(button); }));
+    EXPECT_EQ(updatesReceived(), before + 1) << "Space ran it on key down, or not once on release";
+    typeKeys({{VK_SPACE, false}});
+
+    typeKeys({{VK_RETURN, true}, {VK_RETURN, false}});
     typeKeys({{VK_MENU, true}, {VK_F4, true}, {VK_F4, false}, {VK_MENU, false}});
     EXPECT_EQ(program.waitForExit(), 0u);
-    EXPECT_EQ(updatesReceived(), before + 2);
+    // Ended, the program has handled every key: the second Space and Enter each ran it once.
+    EXPECT_EQ(updatesReceived(), before + 3) << "Shift down " << (GetAsyncKeyState(VK_SHIFT) < 0) << ", Ctrl down "
+                                             << (GetAsyncKeyState(VK_CONTROL) < 0);
 }
 
 // The mouse as the user moves and clicks it: to a place on the screen, the left button down and up.
@@ -674,7 +700,8 @@ TEST_F(Win32Shell, ShowStateComesFromTheStartupInformation)
                 << "the application is not minimized";
             const HWND form = windowOfClass(program.id(), "TForm1");
             ASSERT_NE(form, nullptr);
-            std::this_thread::sleep_for(500ms);
+            // Handled, a message posted now shows the event loop running, past the first show.
+            ASSERT_TRUE(postedBeforeHandled(button1Of(form)));
             EXPECT_FALSE(IsWindowVisible(form)) << "shown while the application is minimized";
             EXPECT_NE(GetForegroundWindow(), form) << "activated while minimized";
             // The user restores it from the task bar.
@@ -808,15 +835,35 @@ TEST_F(Win32Shell, VersionResourceSaysWhatTheFileIs)
     EXPECT_EQ(value("LegalCopyright"), "Copyright (c) 2026 the Tarsilo developers");
 }
 
-// Run on a screen other than 96 dpi: scripts/test-windows runs these in a Wine prefix of 144 dpi.
+// Run on screens other than 96 dpi: scripts/test-windows runs these in Wine prefixes of 120, 144
+// and 192 dpi.
 using Win32ShellHighDpi = Win32Shell;
 
-TEST_F(Win32ShellHighDpi, ContentScaledOncePlaceAndOuterSizeKept)
+// What the window looks like on each screen: the font grows by dpi / 96 and Wine measures the
+// height of "0" in it (Liberation Serif for Times New Roman); every designed edge moves by that
+// height / 19, and labels are that high. Designed edges: left 32, button right 185, tops 32, 64,
+// 96, 128, 248, 272, button top 168 and bottom 201.
+struct HighDpiScreen {
+    int dpi, outerWidth, outerHeight, fontHeight, textHeight, left;
+    int labelTops[6];
+    RECT button;
+};
+
+const HighDpiScreen highDpiScreens[] = {
+    {120, 851, 464, -20, 22, 37, {37, 74, 111, 148, 287, 315}, {37, 195, 214, 233}},
+    {144, 1022, 557, -24, 26, 44, {44, 88, 131, 175, 339, 372}, {44, 230, 253, 275}},
+    {192, 1362, 742, -32, 36, 61, {61, 121, 182, 243, 470, 515}, {61, 318, 351, 381}},
+};
+
+TEST_F(Win32ShellHighDpi, GrowsWithTheScreenKeepsItsPlaceAndShowsAllOfItsContent)
 {
-    const HDC screen = GetDC(nullptr);
-    const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    ASSERT_NE(pixelsPerInch, 96) << "needs a screen other than 96 dpi";
+    const HDC screenContext = GetDC(nullptr);
+    const int pixelsPerInch = GetDeviceCaps(screenContext, LOGPIXELSY);
+    ReleaseDC(nullptr, screenContext);
+    const HighDpiScreen* screen = nullptr;
+    for (const HighDpiScreen& s : highDpiScreens)
+        screen = s.dpi == pixelsPerInch ? &s : screen;
+    ASSERT_NE(screen, nullptr) << "no expectations for " << pixelsPerInch << " dpi";
 
     Program program;
     const HWND form = program.waitForWindow("TForm1", "Tarsilo");
@@ -833,26 +880,35 @@ TEST_F(Win32ShellHighDpi, ContentScaledOncePlaceAndOuterSizeKept)
     GetWindowRect(form, &outer);
     EXPECT_EQ(outer.left, 196);
     EXPECT_EQ(outer.top, 132);
-    EXPECT_EQ(outer.right - outer.left, 681);
-    EXPECT_EQ(outer.bottom - outer.top, 371);
+    EXPECT_EQ(outer.right - outer.left, screen->outerWidth);
+    EXPECT_EQ(outer.bottom - outer.top, screen->outerHeight);
 
-    const FormLayout expected = layoutFor(form1Definition(), pixelsPerInch, [](const std::string&, int fontHeight) {
-        return static_cast<int>(extentInWindowFont("0", fontHeight).cy);
-    });
-    ASSERT_NE(expected.window.fontHeight, form1Definition().window.fontHeight);
+    const std::vector<ControlDefinition>& controls = form1Definition().controls;
     const std::vector<HWND> children = childrenOf(form);
-    ASSERT_EQ(children.size(), expected.controls.size());
+    ASSERT_EQ(children.size(), controls.size());
+    RECT client;
+    GetClientRect(form, &client);
+    LONG lowest = 0;
     for (std::size_t i = 0; i < children.size(); ++i) {
-        const ControlDefinition& control = expected.controls[i];
-        SCOPED_TRACE(control.name);
+        SCOPED_TRACE(controls[i].name);
         const RECT rect = clientRectOf(children[i]);
-        EXPECT_EQ(rect.left, control.left);
-        EXPECT_EQ(rect.top, control.top);
-        const SIZE size = control.kind == ControlKind::Label ? extentInWindowFont(control.text, expected.window.fontHeight)
-                                                             : SIZE{control.width, control.height};
-        EXPECT_EQ(rect.right - rect.left, size.cx);
-        EXPECT_EQ(rect.bottom - rect.top, size.cy);
+        if (controls[i].kind == ControlKind::Label) {
+            EXPECT_EQ(rect.left, screen->left);
+            EXPECT_EQ(rect.top, screen->labelTops[i]);
+            EXPECT_EQ(rect.right - rect.left, extentInWindowFont(controls[i].text, screen->fontHeight).cx);
+            EXPECT_EQ(rect.bottom - rect.top, screen->textHeight);
+        } else {
+            EXPECT_TRUE(EqualRect(&rect, &screen->button)) << rect.left << "," << rect.top << " " << rect.right
+                                                            << "," << rect.bottom;
+        }
+        // Nothing runs out of the window: every control lies wholly inside the client area.
+        RECT inside;
+        IntersectRect(&inside, &rect, &client);
+        EXPECT_TRUE(EqualRect(&inside, &rect)) << "client area " << client.right << "x" << client.bottom;
+        lowest = std::max(lowest, rect.bottom);
     }
+    std::printf("%d dpi: outer %ldx%ld, client %ldx%ld, lowest control's bottom edge %ld\n", pixelsPerInch,
+                outer.right - outer.left, outer.bottom - outer.top, client.right, client.bottom, lowest);
     post(form, WM_CLOSE);
     EXPECT_EQ(program.waitForExit(), 0u);
 }

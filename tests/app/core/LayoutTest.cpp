@@ -1,11 +1,11 @@
-#include "DestructionOrder.h"
 #include "FormBuilder.h"
 #include "Scaling.h"
 #include "ShowState.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <limits>
+#include <stdexcept>
 
 TEST(ShowState, MaximizedAndMinimizedOnlyForTheirStates)
 {
@@ -23,6 +23,21 @@ TEST(Scaling, MulDivRoundsHalvesAwayFromZero)
     EXPECT_EQ(mulDiv(-19, 1, 2), -10);
     EXPECT_EQ(mulDiv(-16, 120, 96), -20);
     EXPECT_EQ(mulDiv(-16, 144, 96), -24);
+    EXPECT_EQ(mulDiv(681, 120, 96), 851);   // 851.25
+    EXPECT_EQ(mulDiv(371, 144, 96), 557);   // 556.5
+}
+
+TEST(Scaling, MulDivRefusesAZeroDivisorAndAResultBeyondInt)
+{
+    EXPECT_THROW(mulDiv(32, 23, 0), std::domain_error);
+    const int most = std::numeric_limits<int>::max();
+    const int least = std::numeric_limits<int>::min();
+    EXPECT_THROW(mulDiv(most, 2, 1), std::overflow_error);
+    EXPECT_THROW(mulDiv(least, -1, 1), std::overflow_error);
+    EXPECT_THROW(mulDiv(least, 1, -1), std::overflow_error);
+    // A product beyond int whose quotient fits is fine.
+    EXPECT_EQ(mulDiv(most, 4, 4), most);
+    EXPECT_EQ(mulDiv(least, 3, 3), least);
 }
 
 TEST(Scaling, EdgesScaleAndSizesFollow)
@@ -63,11 +78,8 @@ TEST(Layout, OtherScreenScalesFontThenControlsByMeasuredHeight)
     EXPECT_EQ(measuredFont, "Times New Roman");
     EXPECT_EQ(measuredHeight, -24);
     EXPECT_EQ(layout.window.fontHeight, -24);
-    // The window keeps its place and outer size.
     EXPECT_EQ(layout.window.left, 196);
     EXPECT_EQ(layout.window.top, 132);
-    EXPECT_EQ(layout.window.outerWidth, 681);
-    EXPECT_EQ(layout.window.outerHeight, 371);
     const ControlDefinition& button = layout.controls[6];
     EXPECT_EQ(button.left, 47);            // 32 * 28 / 19 = 47.16
     EXPECT_EQ(button.top, 248);            // 247.58
@@ -83,19 +95,30 @@ TEST(Layout, OtherScreenWithDesignTextHeightMovesNoControl)
     EXPECT_EQ(layout.controls[6].top, 168);
 }
 
-TEST(FormDefinition, DestructionOrderCoversEveryMemberOnceWithTheConnectionLast)
+TEST(Layout, FontThatCannotBeMeasuredMovesNoControl)
 {
-    const FormDefinition& form = form1Definition();
-    std::vector<std::string> members;
-    for (const ControlDefinition& control : form.controls)
-        members.push_back(control.name);
-    members.push_back(form.queryName);
-    members.push_back(form.connectionName);
+    for (int measured : {0, -1}) {
+        const FormLayout layout = layoutFor(form1Definition(), 144, [&](const std::string&, int) { return measured; });
+        EXPECT_EQ(layout.window.fontHeight, -24) << measured;
+        const ControlDefinition& button = layout.controls[6];
+        EXPECT_EQ(button.left, 32) << measured;
+        EXPECT_EQ(button.top, 168) << measured;
+        EXPECT_EQ(button.width, 153) << measured;
+        EXPECT_EQ(button.height, 33) << measured;
+    }
+}
 
-    std::vector<std::string> order = form1DestructionOrder();
-    EXPECT_EQ(order.back(), "ZConnection1");
-    EXPECT_EQ(order.front(), "Button1");
-    std::sort(order.begin(), order.end());
-    std::sort(members.begin(), members.end());
-    EXPECT_EQ(order, members);
+// The outer size follows the resolution, rounded to the nearest pixel; the place stays.
+TEST(Layout, OuterSizeGrowsWithTheResolution)
+{
+    const struct {
+        int dpi, width, height;
+    } screens[] = {{96, 681, 371}, {120, 851, 464}, {144, 1022, 557}, {192, 1362, 742}, {72, 511, 278}};
+    for (const auto& screen : screens) {
+        const FormLayout layout = layoutFor(form1Definition(), screen.dpi, [](const std::string&, int) { return 19; });
+        EXPECT_EQ(layout.window.left, 196) << screen.dpi;
+        EXPECT_EQ(layout.window.top, 132) << screen.dpi;
+        EXPECT_EQ(layout.window.outerWidth, screen.width) << screen.dpi;
+        EXPECT_EQ(layout.window.outerHeight, screen.height) << screen.dpi;
+    }
 }

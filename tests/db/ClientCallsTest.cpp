@@ -166,8 +166,9 @@ TEST_F(ClientCalls, FailedConnectRaisesAndClosesTheHandleFirst)
             EXPECT_EQ(error.what(), c.expectedMessage);
             EXPECT_EQ(error.errorCode(), c.expectedCode);
             // The handle is already closed when the error arrives here.
-            if (c.initSucceeds)
+            if (c.initSucceeds) {
                 EXPECT_EQ(recording::calls().back(), "mysql_close(H)");
+            }
         }
         Calls expected = {"mysql_init(NULL)"};
         if (c.initSucceeds) {

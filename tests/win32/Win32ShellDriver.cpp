@@ -710,8 +710,9 @@ TEST_F(Win32Shell, TaskBarShowsTheApplicationWindowCaptionedWithTheTitle)
         GetWindowRect(application, &rect);
         EXPECT_TRUE(IsRectEmpty(&rect)) << "the application window takes room on the screen";
         for (HWND window : topLevelWindowsOf(program.id())) {
-            if (window != application && IsWindowVisible(window))
+            if (window != application && IsWindowVisible(window)) {
                 EXPECT_NE(GetWindow(window, GW_OWNER), nullptr) << classOf(window) << " would get an entry of its own";
+            }
         }
 
         // The window's minimize button minimizes the application; the task bar restores it.
@@ -807,10 +808,13 @@ TEST_F(Win32ShellHighDpi, ContentScaledOncePlaceAndOuterSizeKept)
     const HMODULE user32 = GetModuleHandleA("user32.dll");
     using WindowContext = HANDLE(WINAPI*)(HWND);
     using Awareness = int(WINAPI*)(HANDLE);
-    const auto windowContext = reinterpret_cast<WindowContext>(GetProcAddress(user32, "GetWindowDpiAwarenessContext"));
-    const auto awareness = reinterpret_cast<Awareness>(GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext"));
-    if (windowContext && awareness)
+    const auto windowContext = reinterpret_cast<WindowContext>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "GetWindowDpiAwarenessContext")));
+    const auto awareness = reinterpret_cast<Awareness>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
+    if (windowContext && awareness) {
         EXPECT_NE(awareness(windowContext(form)), 0 /* DPI_AWARENESS_UNAWARE */);
+    }
     RECT outer;
     GetWindowRect(form, &outer);
     EXPECT_EQ(outer.left, 196);

@@ -1,6 +1,7 @@
 #include "Platform.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 #include <windows.h>
 
@@ -105,6 +106,47 @@ std::string environmentValue(const char* name, bool* present)
     if (present)
         *present = value != nullptr;
     return value ? value : "";
+}
+
+std::string takeEnvironmentValue(const char* name, bool* present)
+{
+    const std::wstring wideName(name, name + std::strlen(name));   // ASCII names
+    std::vector<wchar_t> buffer(64);
+    SetLastError(ERROR_SUCCESS);
+    DWORD length = GetEnvironmentVariableW(wideName.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+    while (length >= buffer.size()) {
+        buffer.resize(length + 1);
+        length = GetEnvironmentVariableW(wideName.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+    }
+    const bool found = length > 0 || GetLastError() != ERROR_ENVVAR_NOT_FOUND;
+    if (present)
+        *present = found;
+    if (!found)
+        return std::string();
+
+    // The bytes the server compares: the ANSI code page's, as the connection's character set is;
+    // a password that page cannot hold can only have been set in UTF-8.
+    BOOL lossy = FALSE;
+    UINT codePage = CP_ACP;
+    int size = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, buffer.data(), static_cast<int>(length),
+                                   nullptr, 0, nullptr, &lossy);
+    if (lossy) {
+        codePage = CP_UTF8;
+        size = WideCharToMultiByte(codePage, 0, buffer.data(), static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+    }
+    std::string value(static_cast<size_t>(size), '\0');
+    if (size > 0)
+        WideCharToMultiByte(codePage, codePage == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS, buffer.data(),
+                            static_cast<int>(length), value.data(), size, nullptr, nullptr);
+    SecureZeroMemory(buffer.data(), buffer.size() * sizeof(wchar_t));
+
+    // The C run-time keeps a copy of its own, which _putenv frees (wiped first); the system's block
+    // is what a child process gets.
+    if (char* copy = std::getenv(name))
+        SecureZeroMemory(copy, std::strlen(copy));
+    _putenv((std::string(name) + "=").c_str());
+    SetEnvironmentVariableW(wideName.c_str(), nullptr);
+    return value;
 }
 
 } // namespace platform

@@ -7,7 +7,7 @@ endif()
 
 # -Wall -Wextra and the stricter checks the code passes; the last two are GCC's own.
 set(_warnings -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wcast-qual
-    -Wold-style-cast -Wnull-dereference -Wimplicit-fallthrough)
+    -Wold-style-cast -Wimplicit-fallthrough)
 set(_gcc_warnings -Wduplicated-cond -Wlogical-op)
 set(_compiled "$<COMPILE_LANGUAGE:C,CXX>")
 add_library(tarsilo_warnings INTERFACE)

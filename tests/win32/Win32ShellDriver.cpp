@@ -923,7 +923,7 @@ TEST_F(Win32Shell, ServerMessageOutsideAsciiShowsTheSameLetters)
             shown.resize(static_cast<size_t>(GetWindowTextW(child, shown.data(), length + 1)));
         }
     }
-    EXPECT_TRUE(shown == L"Transaksi gagal : " + message) << boxText(box);
+    EXPECT_TRUE(shown == L"Transaksi gagal : " + message + L".") << boxText(box);   // the box's full stop added
     post(GetDlgItem(box, IDOK), BM_CLICK);
     ASSERT_TRUE(waitUntil([&] { return !IsWindow(box); }));
     post(form, WM_CLOSE);

@@ -126,18 +126,20 @@ std::string takeEnvironmentValue(const char* name, bool* present)
 
     // The bytes the server compares: the ANSI code page's, as the connection's character set is;
     // a password that page cannot hold can only have been set in UTF-8.
+    // Code pages that take no flags (UTF-8 itself among them) refuse the first call.
     BOOL lossy = FALSE;
     UINT codePage = CP_ACP;
-    int size = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, buffer.data(), static_cast<int>(length),
-                                   nullptr, 0, nullptr, &lossy);
-    if (lossy) {
+    DWORD flags = WC_NO_BEST_FIT_CHARS;
+    const int wideLength = static_cast<int>(length);
+    int size = WideCharToMultiByte(codePage, flags, buffer.data(), wideLength, nullptr, 0, nullptr, &lossy);
+    if (size == 0 || lossy) {
         codePage = CP_UTF8;
-        size = WideCharToMultiByte(codePage, 0, buffer.data(), static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+        flags = 0;
+        size = WideCharToMultiByte(codePage, flags, buffer.data(), wideLength, nullptr, 0, nullptr, nullptr);
     }
     std::string value(static_cast<size_t>(size), '\0');
     if (size > 0)
-        WideCharToMultiByte(codePage, codePage == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS, buffer.data(),
-                            static_cast<int>(length), value.data(), size, nullptr, nullptr);
+        WideCharToMultiByte(codePage, flags, buffer.data(), wideLength, value.data(), size, nullptr, nullptr);
     SecureZeroMemory(buffer.data(), buffer.size() * sizeof(wchar_t));
 
     // The C run-time keeps a copy of its own, which _putenv frees (wiped first); the system's block

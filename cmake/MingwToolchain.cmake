@@ -35,8 +35,14 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # The executables and DLLs must run on a bare Windows: no libgcc, libstdc++ or winpthread DLLs beside them.
 # No link time in the PE headers, so the same sources link to the same bytes.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
+# Address space layout randomisation and no execution from data pages, said outright rather than
+# left to the linker's default; a 64-bit image may be placed anywhere in its address space.
+set(_hardening "-Wl,--dynamicbase,--nxcompat")
+if(TARSILO_WIN_ARCH STREQUAL "x86_64")
+    string(APPEND _hardening ",--high-entropy-va")
+endif()
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp ${_hardening}")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp ${_hardening}")
 
 # CTest and gtest_discover_tests run the cross-built tests under Wine.
 get_filename_component(_source_root ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)

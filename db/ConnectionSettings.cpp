@@ -2,14 +2,24 @@
 
 #include "Platform.h"
 
-ConnectionSettings withCredentialOverrides(ConnectionSettings settings)
+CredentialOverrides takeCredentialOverrides()
 {
+    CredentialOverrides overrides;
     bool present = false;
     std::string user = platform::environmentValue("TARSILO_DB_USER", &present);
     if (present)
-        settings.user = std::move(user);
-    std::string password = platform::environmentValue("TARSILO_DB_PASSWORD", &present);
+        overrides.user = std::move(user);
+    std::string password = platform::takeEnvironmentValue("TARSILO_DB_PASSWORD", &present);
     if (present)
-        settings.password = std::move(password);
+        overrides.password = std::move(password);
+    return overrides;
+}
+
+ConnectionSettings withCredentialOverrides(ConnectionSettings settings, const CredentialOverrides& overrides)
+{
+    if (overrides.user)
+        settings.user = *overrides.user;
+    if (overrides.password)
+        settings.password = *overrides.password;
     return settings;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,4 +25,10 @@ struct ConnectionSettings {
 };
 
 // The account may be replaced without rebuilding: TARSILO_DB_USER and TARSILO_DB_PASSWORD, when set.
-ConnectionSettings withCredentialOverrides(ConnectionSettings settings);
+struct CredentialOverrides {
+    std::optional<std::string> user, password;
+};
+// Reads both; the password leaves the process's environment as it is read, so this is done once
+// and the result kept.
+CredentialOverrides takeCredentialOverrides();
+ConnectionSettings withCredentialOverrides(ConnectionSettings settings, const CredentialOverrides& overrides);

@@ -67,7 +67,9 @@ void TZConnection::Open()
     if (m_handle)
         return;
     const ClientLibrary& client = ClientLibrary::instance();
-    const ConnectionSettings settings = withCredentialOverrides(m_settings);
+    if (!m_credentials)
+        m_credentials = takeCredentialOverrides();
+    const ConnectionSettings settings = withCredentialOverrides(m_settings, *m_credentials);
     MysqlHandle* handle = client.mysql_init(nullptr);
     if (!handle)
         throw EZSQLException("Cannot connect to SQL server", -1);

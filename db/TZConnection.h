@@ -2,6 +2,7 @@
 
 #include "ConnectionSettings.h"
 
+#include <optional>
 #include <string>
 
 class ClientLibrary;
@@ -37,6 +38,7 @@ private:
                                         const char* unreported);
 
     ConnectionSettings m_settings;
+    std::optional<CredentialOverrides> m_credentials;   // read at the first open, kept for reopening
     MysqlHandle* m_handle = nullptr;
     bool m_loading = false;
     bool m_connectWanted = false;

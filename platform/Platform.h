@@ -34,6 +34,11 @@ std::uintptr_t moduleOffset(const void* codeAddress);
 std::string moduleFileName(const void* codeAddress);
 
 std::string environmentValue(const char* name, bool* present = nullptr);
+// Reads a secret and removes it from the process's environment, its bytes wiped, so that no child
+// process and no dump of the environment block carries it. On Windows it is read as wide
+// characters and given in the ANSI code page (the connection's), or in UTF-8 where that page
+// cannot hold it.
+std::string takeEnvironmentValue(const char* name, bool* present = nullptr);
 
 #ifdef _WIN32
 // How the process looks for libraries once restrictLibrarySearch has run.

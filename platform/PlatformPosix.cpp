@@ -3,6 +3,7 @@
 #include <cctype>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 #include <unistd.h>
 #include <vector>
@@ -99,6 +100,27 @@ std::string environmentValue(const char* name, bool* present)
     if (present)
         *present = value != nullptr;
     return value ? value : "";
+}
+
+std::string takeEnvironmentValue(const char* name, bool* present)
+{
+    const size_t nameLength = std::strlen(name);
+    std::vector<char*> entries;   // "NAME=value", as getenv finds the first
+    for (char** entry = environ; entry && *entry; ++entry) {
+        if (std::strncmp(*entry, name, nameLength) == 0 && (*entry)[nameLength] == '=')
+            entries.push_back(*entry);
+    }
+    if (present)
+        *present = !entries.empty();
+    if (entries.empty())
+        return std::string();
+    std::string value(entries.front() + nameLength + 1);
+    unsetenv(name);
+    // unsetenv drops only the pointers: the bytes stay where exec put them, which
+    // /proc/<pid>/environ and a core dump show.
+    for (char* entry : entries)
+        explicit_bzero(entry, std::strlen(entry));
+    return value;
 }
 
 } // namespace platform

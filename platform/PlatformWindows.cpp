@@ -1,6 +1,7 @@
 #include "Platform.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 #include <windows.h>
 
@@ -197,6 +198,49 @@ std::string environmentValue(const char* name, bool* present)
     if (present)
         *present = value != nullptr;
     return value ? value : "";
+}
+
+std::string takeEnvironmentValue(const char* name, bool* present)
+{
+    const std::wstring wideName(name, name + std::strlen(name));   // ASCII names
+    std::vector<wchar_t> buffer(64);
+    SetLastError(ERROR_SUCCESS);
+    DWORD length = GetEnvironmentVariableW(wideName.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+    while (length >= buffer.size()) {
+        buffer.resize(length + 1);
+        length = GetEnvironmentVariableW(wideName.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+    }
+    const bool found = length > 0 || GetLastError() != ERROR_ENVVAR_NOT_FOUND;
+    if (present)
+        *present = found;
+    if (!found)
+        return std::string();
+
+    // The bytes the server compares: the ANSI code page's, as the connection's character set is;
+    // a password that page cannot hold can only have been set in UTF-8.
+    // Code pages that take no flags (UTF-8 itself among them) refuse the first call.
+    BOOL lossy = FALSE;
+    UINT codePage = CP_ACP;
+    DWORD flags = WC_NO_BEST_FIT_CHARS;
+    const int wideLength = static_cast<int>(length);
+    int size = WideCharToMultiByte(codePage, flags, buffer.data(), wideLength, nullptr, 0, nullptr, &lossy);
+    if (size == 0 || lossy) {
+        codePage = CP_UTF8;
+        flags = 0;
+        size = WideCharToMultiByte(codePage, flags, buffer.data(), wideLength, nullptr, 0, nullptr, nullptr);
+    }
+    std::string value(static_cast<size_t>(size), '\0');
+    if (size > 0)
+        WideCharToMultiByte(codePage, flags, buffer.data(), wideLength, value.data(), size, nullptr, nullptr);
+    SecureZeroMemory(buffer.data(), buffer.size() * sizeof(wchar_t));
+
+    // The C run-time keeps a copy of its own, which _putenv frees (wiped first); the system's block
+    // is what a child process gets.
+    if (char* copy = std::getenv(name))
+        SecureZeroMemory(copy, std::strlen(copy));
+    _putenv((std::string(name) + "=").c_str());
+    SetEnvironmentVariableW(wideName.c_str(), nullptr);
+    return value;
 }
 
 } // namespace platform

@@ -6,7 +6,7 @@ namespace {
 
 ControlDefinition label(const char* name, int top, std::string text)
 {
-    ControlDefinition label{ControlKind::Label, name, 32, top, 0, 19, std::move(text)};
+    ControlDefinition label{ControlKind::Label, name, 32, top, 0, 19, std::move(text), false, -1, {}};
     label.autoSize = true;
     return label;
 }
@@ -23,7 +23,7 @@ FormDefinition makeForm1()
     form.window.fontName = "Times New Roman";
     form.window.fontHeight = -16;
 
-    ControlDefinition button{ControlKind::Button, "Button1", 32, 168, 153, 33, "UPDATE URL "};
+    ControlDefinition button{ControlKind::Button, "Button1", 32, 168, 153, 33, "UPDATE URL ", false, -1, {}};
     button.tabOrder = 0;
     button.onClick = "Button1Click";
 

@@ -78,8 +78,9 @@ TEST_F(MainWindow, OpensAtItsPlaceWithItsTextsAndTheButtonFocused)
     EXPECT_EQ(form->Button1->geometry(), QRect(32, 168, 153, 33));
     EXPECT_EQ(QApplication::focusWidget(), form->Button1);
     for (QWidget* child : form->findChildren<QWidget*>()) {
-        if (child != form->Button1)
+        if (child != form->Button1) {
             EXPECT_EQ(child->focusPolicy(), Qt::NoFocus) << child->objectName().toStdString();
+        }
     }
 }
 

@@ -131,6 +131,26 @@ TEST_F(ClientCalls, CredentialSettingsReachTheConnectCall)
     }
 }
 
+// Read once: gone from the environment a child process gets, kept for the connection's next open.
+TEST_F(ClientCalls, PasswordLeavesTheEnvironmentAndStaysForReopening)
+{
+    ASSERT_TRUE(setTestEnvironment("TARSILO_DB_PASSWORD", "rahasia"));
+    const std::string withPassword =
+        "mysql_real_connect(H, \"localhost\", \"root\", \"rahasia\", \"toko_1_3\", 3306, NULL, 8)";
+    TZConnection connection;
+    load(connection);
+    ASSERT_EQ(recording::calls().size(), 3u);
+    EXPECT_EQ(recording::calls()[2], withPassword);
+    EXPECT_EQ(std::getenv("TARSILO_DB_PASSWORD"), nullptr);
+    EXPECT_FALSE(childSeesEnvironment("TARSILO_DB_PASSWORD"));
+
+    connection.Close();
+    recording::reset();
+    connection.Open();
+    ASSERT_EQ(recording::calls().size(), 3u);
+    EXPECT_EQ(recording::calls()[2], withPassword);
+}
+
 TEST_F(ClientCalls, FailedConnectRaisesAndClosesTheHandleFirst)
 {
     struct Case {
@@ -166,8 +186,9 @@ TEST_F(ClientCalls, FailedConnectRaisesAndClosesTheHandleFirst)
             EXPECT_EQ(error.what(), c.expectedMessage);
             EXPECT_EQ(error.errorCode(), c.expectedCode);
             // The handle is already closed when the error arrives here.
-            if (c.initSucceeds)
+            if (c.initSucceeds) {
                 EXPECT_EQ(recording::calls().back(), "mysql_close(H)");
+            }
         }
         Calls expected = {"mysql_init(NULL)"};
         if (c.initSucceeds) {

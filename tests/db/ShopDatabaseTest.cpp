@@ -175,8 +175,9 @@ TEST_F(ShopDatabase, FailuresCarryTheServersWordsAndNumber)
             // A failed connect leaves it closed; a failed command leaves it open for the next press.
             EXPECT_EQ(connection.connected(), !c.whileConnecting);
         }
-        if (!before.empty())
+        if (!before.empty()) {
             EXPECT_EQ(admin.rows("select * from toko_1_3.setup_perusahaan order by 1"), before);
+        }
     }
 }
 
@@ -253,11 +254,13 @@ TEST_F(ShopDatabase, CredentialSettingsChooseTheAccount)
             ASSERT_TRUE(c.error) << error.what();
             EXPECT_EQ(error.what(), *c.error);
             EXPECT_EQ(error.errorCode(), 1045);
-            if (c.password)
+            if (c.password) {
                 EXPECT_EQ(std::string(error.what()).find(*c.password), std::string::npos);
+            }
         }
-        if (c.password)
+        if (c.password) {
             EXPECT_EQ(log.text().find(*c.password), std::string::npos) << "the password reached the log";
+        }
     }
 }
 

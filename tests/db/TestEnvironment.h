@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 // Setting environment variables from a test, on POSIX systems and on Windows alike.
 
@@ -21,5 +25,25 @@ inline void unsetTestEnvironment(const char* name)
     _putenv_s(name, "");
 #else
     unsetenv(name);
+#endif
+}
+
+// Whether a process started now would get the variable: on Windows the system's environment
+// block, which CreateProcess hands on; elsewhere a real child, a shell.
+inline bool childSeesEnvironment(const char* name)
+{
+#ifdef _WIN32
+    char value[2];
+    SetLastError(ERROR_SUCCESS);
+    return GetEnvironmentVariableA(name, value, sizeof value) > 0 || GetLastError() != ERROR_ENVVAR_NOT_FOUND;
+#else
+    const std::string command = std::string("printf %s \"${") + name + "+set}\"";
+    FILE* child = popen(command.c_str(), "r");
+    if (!child)
+        return true;
+    char output[8] = {};
+    const size_t length = std::fread(output, 1, sizeof output - 1, child);
+    pclose(child);
+    return std::string(output, length) == "set";
 #endif
 }

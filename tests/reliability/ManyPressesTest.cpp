@@ -76,7 +76,8 @@ TEST(ManyPresses, AThousandPressesSendAThousandUpdatesAndKeepMemoryFlat)
     EXPECT_EQ(admin.column("select distinct urlserver from toko_1_3.setup_perusahaan"),
               std::vector<std::string>{WebReportServerUrl()});
     std::printf("resident memory after 100 presses: %ld KiB, after 1000: %ld KiB\n", afterHundred, afterThousand);
-    if (!underAddressSanitizer())   // its quarantine keeps freed memory on purpose
+    if (!underAddressSanitizer()) {   // its quarantine keeps freed memory on purpose
         EXPECT_LT(afterThousand - afterHundred, 512) << "memory grows with every press";
+    }
     window.reset();
 }

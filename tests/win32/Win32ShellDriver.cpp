@@ -755,8 +755,9 @@ TEST_F(Win32Shell, TaskBarShowsTheApplicationWindowCaptionedWithTheTitle)
         GetWindowRect(application, &rect);
         EXPECT_TRUE(IsRectEmpty(&rect)) << "the application window takes room on the screen";
         for (HWND window : topLevelWindowsOf(program.id())) {
-            if (window != application && IsWindowVisible(window))
+            if (window != application && IsWindowVisible(window)) {
                 EXPECT_NE(GetWindow(window, GW_OWNER), nullptr) << classOf(window) << " would get an entry of its own";
+            }
         }
 
         // The window's minimize button minimizes the application; the task bar restores it.
@@ -872,10 +873,13 @@ TEST_F(Win32ShellHighDpi, GrowsWithTheScreenKeepsItsPlaceAndShowsAllOfItsContent
     const HMODULE user32 = GetModuleHandleA("user32.dll");
     using WindowContext = HANDLE(WINAPI*)(HWND);
     using Awareness = int(WINAPI*)(HANDLE);
-    const auto windowContext = reinterpret_cast<WindowContext>(GetProcAddress(user32, "GetWindowDpiAwarenessContext"));
-    const auto awareness = reinterpret_cast<Awareness>(GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext"));
-    if (windowContext && awareness)
+    const auto windowContext = reinterpret_cast<WindowContext>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "GetWindowDpiAwarenessContext")));
+    const auto awareness = reinterpret_cast<Awareness>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
+    if (windowContext && awareness) {
         EXPECT_NE(awareness(windowContext(form)), 0 /* DPI_AWARENESS_UNAWARE */);
+    }
     RECT outer;
     GetWindowRect(form, &outer);
     EXPECT_EQ(outer.left, 196);
@@ -964,6 +968,40 @@ TEST_F(Win32Shell, FailingUpdateShowsTheServerMessageAndTheWindowStays)
         post(form, WM_CLOSE);
         EXPECT_EQ(program.waitForExit(), 0u);
     }
+}
+
+// The server's text with letters outside ASCII reads the same in the box: the connection speaks the
+// ANSI code page that MessageBoxA shows.
+TEST_F(Win32Shell, ServerMessageOutsideAsciiShowsTheSameLetters)
+{
+    ASSERT_EQ(GetACP(), 1252u) << "the text assumes the Western ANSI code page";
+    const std::wstring message = L"Kolom caf\u00e9 ditolak: a\u00f1o, \u00c5ngstr\u00f6m, 5 \u20ac";
+    const int size = WideCharToMultiByte(CP_ACP, 0, message.data(), static_cast<int>(message.size()),
+                                         nullptr, 0, nullptr, nullptr);
+    std::string ansi(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_ACP, 0, message.data(), static_cast<int>(message.size()), ansi.data(), size, nullptr, nullptr);
+    admin("create trigger toko_1_3.tolak before update on toko_1_3.setup_perusahaan for each row"
+          " signal sqlstate '45000' set message_text = '" + ansi + "'");
+
+    Program program;
+    const HWND form = program.waitForWindow("TForm1", "Tarsilo");
+    ASSERT_NE(form, nullptr) << "no window, exit status " << program.waitForExit();
+    post(button1Of(form), BM_CLICK);
+    const HWND box = program.waitForWindow("#32770", "tarsilo");
+    ASSERT_NE(box, nullptr) << "no error box";
+    std::wstring shown;
+    for (HWND child : childrenOf(box)) {
+        const int length = GetWindowTextLengthW(child);
+        if (classOf(child) == "Static" && length > 0) {
+            shown.resize(static_cast<size_t>(length) + 1);
+            shown.resize(static_cast<size_t>(GetWindowTextW(child, shown.data(), length + 1)));
+        }
+    }
+    EXPECT_TRUE(shown == L"Transaksi gagal : " + message + L".") << boxText(box);   // the box's full stop added
+    post(GetDlgItem(box, IDOK), BM_CLICK);
+    ASSERT_TRUE(waitUntil([&] { return !IsWindow(box); }));
+    post(form, WM_CLOSE);
+    EXPECT_EQ(program.waitForExit(), 0u);
 }
 
 TEST_F(Win32Shell, ErrorBoxCaptionIsTheTitleFromTheFileName)

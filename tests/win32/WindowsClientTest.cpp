@@ -82,4 +82,63 @@ TEST_F(WindowsClient, NothingListeningGivesTheWindowsSocketError)
     EXPECT_FALSE(ZConnection1.connected());
 }
 
+// Bytes of a wide text in a code page, as a program of that page would send them.
+std::string inCodePage(const std::wstring& text, UINT codePage)
+{
+    const int size = WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr, nullptr);
+    return bytes;
+}
+
+// A password outside ASCII logs in: set by a client of the ANSI code page (latin1, as the
+// connection's character set is), or, where that page has no such letter, by a UTF-8 client.
+// Once read it is gone from the environment a child process would get.
+TEST_F(WindowsClient, NonAsciiPasswordLogsInAndLeavesTheEnvironment)
+{
+    ASSERT_EQ(GetACP(), 1252u) << "the cases assume the Western ANSI code page";
+    const struct {
+        std::wstring password;
+        const char* names;
+        UINT codePage;
+    } cases[] = {
+        {L"sandi-caf\u00e9-a\u00f1o", "latin1", CP_ACP},
+        {L"sandi-\u03a9-\u4e2d", "utf8mb4", CP_UTF8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.names);
+        {
+            ConnectionSettings admin = form1Definition().connection;
+            admin.database.clear();
+            TZConnection connection;
+            connection.applySettings(admin);
+            connection.executeCommand("drop user if exists pemilik@'%'");
+            connection.executeCommand(std::string("set names ") + c.names);
+            connection.executeCommand("create user pemilik@'%' identified by '" + inCodePage(c.password, c.codePage) + "'");
+            connection.executeCommand("grant all on toko_1_3.* to pemilik@'%'");
+        }
+        ASSERT_EQ(_wputenv(L"TARSILO_DB_USER=pemilik"), 0);
+        ASSERT_EQ(_wputenv((L"TARSILO_DB_PASSWORD=" + c.password).c_str()), 0);
+
+        TZConnection ZConnection1;
+        try {
+            openLikeTheWindow(ZConnection1);
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << error.what();
+        }
+        EXPECT_TRUE(ZConnection1.connected());
+        wchar_t left[64];
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_EQ(GetEnvironmentVariableW(L"TARSILO_DB_PASSWORD", left, 64), 0u);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ENVVAR_NOT_FOUND));
+        EXPECT_EQ(std::getenv("TARSILO_DB_PASSWORD"), nullptr);
+
+        // A second open (after a lost link) still has the password it read.
+        ZConnection1.Close();
+        EXPECT_NO_THROW(ZConnection1.Open());
+        EXPECT_TRUE(ZConnection1.connected());
+        _wputenv(L"TARSILO_DB_USER=");
+    }
+}
+
 } // namespace

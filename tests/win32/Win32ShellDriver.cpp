@@ -1041,8 +1041,9 @@ TEST(Win32ShellServerStopped, StartShowsApplicationErrorAndNoWindowEver)
         HWND box = nullptr;
         waitUntil([&] {
             for (HWND window : topLevelWindowsOf(program.id())) {
-                if (classOf(window) == "TForm1" || textOf(window) == "Tarsilo")
+                if (classOf(window) == "TForm1" || textOf(window) == "Tarsilo") {
                     windowSeen = true;
+                }
             }
             box = visibleWindow(program.id(), "#32770", "Application Error");
             return box || !program.running();
@@ -1244,8 +1245,9 @@ TEST_F(Win32ShellClientLibrary, TheBundledLibraryIsLoadedWhateverTheSystemAndWor
     ASSERT_EQ(loaded.size(), 1u) << shown(loaded);
     EXPECT_EQ(_wcsicmp(loaded[0].c_str(), m_program.path(L"libmariadb.dll").c_str()), 0) << shown(loaded);
 
-    post(button1Of(form), BM_CLICK);
-    EXPECT_TRUE(updatesReach(before + 1));
+    const HWND button = button1Of(form);
+    post(button, BM_CLICK);
+    EXPECT_TRUE(updatesReach(before + 1, button));
     EXPECT_EQ(rowsWithTheUrl(), 2);
     post(form, WM_CLOSE);
     EXPECT_EQ(program.waitForExit(), 0u);
@@ -1283,16 +1285,18 @@ TEST_F(Win32ShellClientLibrary, NoUsableLibraryBesideTheProgramFailsTheStartWith
     for (const auto& c : cases) {
         SCOPED_TRACE(c.placement);
         PlacedFiles beside(m_program.folder());
-        if (!c.library.empty())
+        if (!c.library.empty()) {
             ASSERT_TRUE(beside.place(c.library, L"libmariadb.dll")) << utf8Of(c.library);
+        }
         Program program = start();
         ASSERT_TRUE(program.started()) << GetLastError();
         bool windowSeen = false;
         HWND box = nullptr;
         waitUntil([&] {
             for (HWND window : topLevelWindowsOf(program.id())) {
-                if (classOf(window) == "TForm1" || textOf(window) == "Tarsilo")
+                if (classOf(window) == "TForm1" || textOf(window) == "Tarsilo") {
                     windowSeen = true;
+                }
             }
             box = visibleWindow(program.id(), "#32770", "Application Error");
             return box || !program.running();
@@ -1467,8 +1471,9 @@ TEST_F(Win32ShellPackage, ReadMeCommandLinesStartTheProgramWithTheAccountTheyNam
     }));
     if (form) {
         const HANDLE program = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, programId);
-        post(button1Of(form), BM_CLICK);
-        EXPECT_TRUE(updatesReach(before + 1));
+        const HWND button = button1Of(form);
+        post(button, BM_CLICK);
+        EXPECT_TRUE(updatesReach(before + 1, button));
         EXPECT_EQ(rowsWithTheUrl(), 2);
         post(form, WM_CLOSE);
         EXPECT_EQ(WaitForSingleObject(program, 30000), WAIT_OBJECT_0);

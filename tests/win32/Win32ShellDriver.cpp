@@ -1019,6 +1019,10 @@ TEST_F(Win32Shell, ProgramIsToldTheWindowsOfTheStagesKind)
     std::printf("tarsilo.exe on %s: RtlGetVersion %s, GetVersionEx %s, %s, %s\n", kind.name.c_str(),
                 versionText(kernel).c_str(), versionText(api).c_str(),
                 wow64 ? "WoW64" : "no WoW64", dpiAware ? "DPI-aware" : "not DPI-aware");
+    // Without the manifest's Windows 10 entry, Windows (and Wine) tell a program 6.2 at most.
+    OSVERSIONINFOW driver{sizeof driver};
+    GetVersionExW(&driver);
+    std::printf("  GetVersionEx of this driver (no manifest) on %s: %s\n", kind.name.c_str(), versionText(driver).c_str());
     for (const auto* function : {"kernel32.dll SetDefaultDllDirectories", "kernel32.dll GetTickCount64",
                                  "user32.dll SetProcessDpiAwarenessContext", "user32.dll GetDpiForWindow",
                                  "user32.dll SetProcessDPIAware"}) {

@@ -22,6 +22,7 @@
 #include <vector>
 #include <windows.h>
 #include <psapi.h>
+#include <tlhelp32.h>
 
 namespace {
 
@@ -274,6 +275,7 @@ public:
     Program& operator=(const Program&) = delete;
 
     bool started() const { return m_started; }
+    HANDLE handle() const { return m_process.hProcess; }
     DWORD id() const { return m_process.dwProcessId; }
     DWORD threadId() const { return m_process.dwThreadId; }
     bool running() const { return WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT; }
@@ -1017,6 +1019,142 @@ TEST_F(Win32Shell, ErrorBoxCaptionIsTheTitleFromTheFileName)
     ASSERT_NE(box, nullptr) << "no error box captioned Shop";
     post(GetDlgItem(box, IDOK), BM_CLICK);
     ASSERT_TRUE(waitUntil([&] { return !IsWindow(box); }));
+    post(form, WM_CLOSE);
+    EXPECT_EQ(program.waitForExit(), 0u);
+}
+
+// The Windows a stage stands for: TARSILO_WINE_KIND, as scripts/wine-prefix made its prefix.
+struct WindowsKind {
+    std::string name;
+    DWORD major, minor, firstBuild, lastBuild;
+    std::wstring servicePack;
+    bool wow64;   // a 32-bit program runs through WoW64 on a 64-bit Windows, its DLLs in syswow64
+};
+
+WindowsKind stagesWindowsKind()
+{
+    const char* chosen = std::getenv("TARSILO_WINE_KIND");
+    const std::string kind = chosen && *chosen ? chosen : "win10";
+    if (kind == "win7")
+        return {kind, 6, 1, 7601, 7601, L"Service Pack 1", false};
+    return {kind, 10, 0, 10240, 0xffff, L"", true};
+}
+
+std::string lowerCase(std::string text)
+{
+    CharLowerBuffA(text.data(), static_cast<DWORD>(text.size()));
+    return text;
+}
+
+// The address of one of this process's functions in another process of the same processor: the
+// same offset into the same module, wherever that module was loaded there.
+void* addressInProcess(DWORD processId, void* function)
+{
+    HMODULE local = nullptr;
+    char path[MAX_PATH] = {};
+    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            static_cast<LPCSTR>(function), &local)
+        || !GetModuleFileNameA(local, path, sizeof path))
+        return nullptr;
+    const std::string name = lowerCase(path).substr(lowerCase(path).find_last_of('\\') + 1);
+    void* found = nullptr;
+    const HANDLE modules = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, processId);
+    MODULEENTRY32 module{};
+    module.dwSize = sizeof module;
+    for (BOOL more = Module32First(modules, &module); more && !found; more = Module32Next(modules, &module)) {
+        if (lowerCase(module.szModule) == name)
+            found = module.modBaseAddr + (static_cast<BYTE*>(function) - reinterpret_cast<BYTE*>(local));
+    }
+    CloseHandle(modules);
+    return found;
+}
+
+// Calls function(&block) on a thread of the program's own process, so that it answers for that
+// process (its manifest, its loader); block is copied there and back. The function takes one
+// pointer and is __stdcall, as a thread's start routine is. Returns its result.
+template <class Block>
+DWORD callInProcess(const Program& program, void* function, Block& block)
+{
+    void* remote = addressInProcess(program.id(), function);
+    if (!remote)
+        return ~0u;
+    void* memory = VirtualAllocEx(program.handle(), nullptr, sizeof block, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    DWORD result = ~0u;
+    if (memory && WriteProcessMemory(program.handle(), memory, &block, sizeof block, nullptr)) {
+        const HANDLE thread = CreateRemoteThread(program.handle(), nullptr, 0,
+                                                 reinterpret_cast<LPTHREAD_START_ROUTINE>(remote), memory, 0, nullptr);
+        if (thread) {
+            WaitForSingleObject(thread, static_cast<DWORD>(std::chrono::milliseconds(patience).count()));
+            GetExitCodeThread(thread, &result);
+            CloseHandle(thread);
+            ReadProcessMemory(program.handle(), memory, &block, sizeof block, nullptr);
+        }
+    }
+    if (memory)
+        VirtualFreeEx(program.handle(), memory, 0, MEM_RELEASE);
+    return result;
+}
+
+void* systemFunction(const char* dll, const char* name)
+{
+    return reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA(dll), name));
+}
+
+std::string versionText(const OSVERSIONINFOW& version)
+{
+    std::string servicePack;
+    for (const wchar_t* c = version.szCSDVersion; *c; ++c)
+        servicePack += static_cast<char>(*c);
+    return std::to_string(version.dwMajorVersion) + "." + std::to_string(version.dwMinorVersion) + "."
+        + std::to_string(version.dwBuildNumber) + (servicePack.empty() ? "" : " " + servicePack);
+}
+
+TEST_F(Win32Shell, ProgramIsToldTheWindowsOfTheStagesKind)
+{
+    const WindowsKind kind = stagesWindowsKind();
+    Program program;
+    ASSERT_TRUE(program.started());
+    const HWND form = program.waitForWindow("TForm1", "Tarsilo");
+    ASSERT_NE(form, nullptr) << "no window, exit status " << program.waitForExit();
+
+    // What the program itself is told: the kernel's version, and GetVersionEx under its manifest.
+    OSVERSIONINFOW kernel{sizeof kernel}, api{sizeof api};
+    ASSERT_EQ(callInProcess(program, systemFunction("ntdll.dll", "RtlGetVersion"), kernel), 0u);   // STATUS_SUCCESS
+    ASSERT_NE(callInProcess(program, systemFunction("kernel32.dll", "GetVersionExW"), api), 0u);
+    BOOL wow64 = FALSE;
+    ASSERT_TRUE(IsWow64Process(program.handle(), &wow64));
+    char wow64Folder[MAX_PATH] = {};
+    const bool wow64FolderFound = GetSystemWow64DirectoryA(wow64Folder, sizeof wow64Folder) != 0;
+    DWORD unused = 0;   // IsProcessDPIAware takes no argument; the thread's return value is its answer
+    const bool dpiAware = callInProcess(program, systemFunction("user32.dll", "IsProcessDPIAware"), unused) == TRUE;
+
+    std::printf("tarsilo.exe on %s: RtlGetVersion %s, GetVersionEx %s, %s, %s\n", kind.name.c_str(),
+                versionText(kernel).c_str(), versionText(api).c_str(),
+                wow64 ? "WoW64" : "no WoW64", dpiAware ? "DPI-aware" : "not DPI-aware");
+    // Without the manifest's Windows 10 entry, Windows (and Wine) tell a program 6.2 at most.
+    OSVERSIONINFOW driver{sizeof driver};
+    GetVersionExW(&driver);
+    std::printf("  GetVersionEx of this driver (no manifest) on %s: %s\n", kind.name.c_str(), versionText(driver).c_str());
+    for (const auto* function : {"kernel32.dll SetDefaultDllDirectories", "kernel32.dll GetTickCount64",
+                                 "user32.dll SetProcessDpiAwarenessContext", "user32.dll GetDpiForWindow",
+                                 "user32.dll SetProcessDPIAware"}) {
+        const std::string entry = function;
+        const std::string dll = entry.substr(0, entry.find(' ')), name = entry.substr(entry.find(' ') + 1);
+        std::printf("  %s on %s: %s\n", name.c_str(), kind.name.c_str(),
+                    LoadLibraryA(dll.c_str()) && systemFunction(dll.c_str(), name.c_str()) ? "provided" : "absent");
+    }
+
+    for (const OSVERSIONINFOW* seen : {&kernel, &api}) {
+        EXPECT_EQ(seen->dwMajorVersion, kind.major) << kind.name;
+        EXPECT_EQ(seen->dwMinorVersion, kind.minor) << kind.name;
+        EXPECT_GE(seen->dwBuildNumber, kind.firstBuild) << kind.name;
+        EXPECT_LE(seen->dwBuildNumber, kind.lastBuild) << kind.name;
+        EXPECT_EQ(std::wstring(seen->szCSDVersion), kind.servicePack) << kind.name;
+    }
+    EXPECT_EQ(wow64 != FALSE, kind.wow64) << kind.name;
+    EXPECT_EQ(wow64FolderFound, kind.wow64) << kind.name << " " << wow64Folder;
+    EXPECT_TRUE(dpiAware) << kind.name << ": the manifest's DPI awareness was not applied";
+
     post(form, WM_CLOSE);
     EXPECT_EQ(program.waitForExit(), 0u);
 }

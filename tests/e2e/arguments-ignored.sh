@@ -63,7 +63,7 @@ connected_to_display() {
 
 # Ends the tracer once the traced program has ended (strace -f would also wait for any process the
 # program left behind) and sets exit_status from the program's last line in the trace. Fails when a
-# process the program started is still running.
+# process the program started is still running, and ends it.
 wait_for_traced_exit() {
     local tracer=$1 program=$2 line left
     exit_status=124
@@ -77,7 +77,10 @@ wait_for_traced_exit() {
     done || true)
     kill "$tracer" 2>/dev/null || true
     wait "$tracer" 2>/dev/null || true
-    [[ -z $left ]] || fail "the program left running: $left"
+    if [[ -n $left ]]; then
+        kill $(cut -d' ' -f1 <<<"$left") 2>/dev/null || true
+        fail "the program left running: $left"
+    fi
     line=$(grep -E "^$program +\+\+\+ (exited with|killed by)" "$work/files" | tail -1)
     [[ $line =~ exited\ with\ ([0-9]+) ]] && exit_status=${BASH_REMATCH[1]} || exit_status="'${line#* }'"
 }

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "DisplayText.h"
+#include "FrameExtents.h"
 #include "Form1Members.h"
 #include "TApplication.h"
 #include "TButton.h"
@@ -105,6 +106,14 @@ void TForm1::createButton(const ControlDefinition& definition)
         connect(Button1, &QPushButton::clicked, this, [this] { TApplication::runHandler([this] { Button1Click(Button1); }); });
 }
 
+void TForm1::setVisible(bool visible)
+{
+    // Mapped at its final outer size where the window manager tells its frame beforehand.
+    if (visible && !isVisible() && !m_outerSizeFitted && windowState() == Qt::WindowNoState)
+        resize(m_outerSize.shrunkBy(frameExtentsOfNewWindow()));
+    QWidget::setVisible(visible);
+}
+
 bool TForm1::event(QEvent* event)
 {
     const bool handled = QWidget::event(event);
@@ -122,7 +131,8 @@ bool TForm1::event(QEvent* event)
 
 void TForm1::fitOuterSize()
 {
-    // The stored size includes the frame, which is known only once the window manager framed it.
+    // The stored size includes the frame; a window manager that did not tell it before mapping has
+    // framed the window by now.
     if (m_outerSizeFitted || !isVisible() || windowState() != Qt::WindowNoState)
         return;
     const QSize frame = frameGeometry().size() - geometry().size();

@@ -27,6 +27,8 @@ public:
 
     void Button1Click(QObject* Sender);
 
+    void setVisible(bool visible) override;
+
 protected:
     bool event(QEvent* event) override;
 

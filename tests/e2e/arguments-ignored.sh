@@ -20,34 +20,94 @@ echo 'QWidget { background: #ff0000; color: #00ff00; font-size: 30px; }' >"$styl
 start_display "$work/screen"
 screen=$work/screen/Xvfb_screen0
 
-# The screen once it has stopped changing.
+# The screen once it has not changed for a second.
 settled_screen() {
     local previous=$work/previous
+    local same=0
     cp "$screen" "$previous"
-    for _ in $(seq 50); do
+    for _ in $(seq 100); do
         sleep 0.2
         cp "$screen" "$1"
-        cmp -s "$1" "$previous" && return 0
+        if cmp -s "$1" "$previous"; then
+            same=$((same + 1))
+            [[ $same == 5 ]] && return 0
+        else
+            same=0
+        fi
         cp "$1" "$previous"
     done
     fail "the screen never settles"
 }
 
-# Runs the program with the arguments given, under strace for every file it names; leaves the
-# settled screen in $work/shown and the file names in $work/files.
+# Waits (up to 20 s) for the screen to show the pixels of the start without arguments; leaves the
+# last screen read in $1.
+wait_for_designed_screen() {
+    for _ in $(seq 100); do
+        cp "$screen" "$1"
+        cmp -s "$1" "$work/designed" && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+# Whether the process holds a connection to this display's X server: the peer of one of its
+# sockets is the server's socket.
+connected_to_display() {
+    local peer
+    for peer in $(ss -xpH | awk -v pid="pid=$1," 'index($0, pid) { print $8 }'); do
+        awk -v inode="$peer" -v name="/tmp/.X11-unix/X${DISPLAY#:}" \
+            '$7 == inode && index($8, name) { found = 1 } END { exit !found }' /proc/net/unix && return 0
+    done
+    return 1
+}
+
+# Ends the tracer once the traced program has ended (strace -f would also wait for any process the
+# program left behind) and sets exit_status from the program's last line in the trace. Fails when a
+# process the program started is still running, and ends it.
+wait_for_traced_exit() {
+    local tracer=$1 program=$2 line left
+    exit_status=124
+    for _ in $(seq 300); do
+        kill -0 "$program" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$program" 2>/dev/null && return 0
+    left=$(sed -n 's/^\([0-9]*\) .*/\1/p' "$work/files" | sort -u | while read -r pid; do
+        [[ $pid != "$program" ]] && kill -0 "$pid" 2>/dev/null && echo "$pid $(cat "/proc/$pid/cmdline" | tr '\0' ' ')"
+    done || true)
+    kill "$tracer" 2>/dev/null || true
+    wait "$tracer" 2>/dev/null || true
+    if [[ -n $left ]]; then
+        kill $(cut -d' ' -f1 <<<"$left") 2>/dev/null || true
+        fail "the program left running: $left"
+    fi
+    line=$(grep -E "^$program +\+\+\+ (exited with|killed by)" "$work/files" | tail -1)
+    [[ $line =~ exited\ with\ ([0-9]+) ]] && exit_status=${BASH_REMATCH[1]} || exit_status="'${line#* }'"
+}
+
+# Runs the program with the arguments given, under strace for every file it names; leaves its
+# outer geometry in $place, the screen it shows in $work/shown and the file names in $work/files.
+# Without $work/designed the screen is taken once it has stopped changing.
 run_program() {
     # LeakSanitizer cannot work under ptrace (sanitizer builds); the other tests look for leaks.
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-        strace -f -qq -e trace=%file -o "$work/files" "$tarsilo" "$@" &
+        strace -f -q -e trace=%file -o "$work/files" "$tarsilo" "$@" &
     local tracer=$!
-    e2e_cleanup_steps+=("pkill -P $tracer 2>/dev/null; kill $tracer 2>/dev/null")
-    local window
+    e2e_cleanup_steps+=("pkill -P $tracer 2>/dev/null; kill $tracer 2>/dev/null; wait $tracer 2>/dev/null")
+    local window program
     window=$(wait_for_window '^Tarsilo$') || fail "no window with arguments: $*"
+    program=$(pgrep -P "$tracer") || fail "strace runs no program"
+    connected_to_display "$program" || fail "the program has no connection to the display"
     wait_for_focus "$window"
-    place=$(outer_geometry "$window")
-    settled_screen "$work/shown"
+    wait_for_outer_geometry "$window" "196,132 681x371" || true
+    place=$outer
+    if [[ -f $work/designed ]]; then
+        wait_for_designed_screen "$work/shown" || true
+    else
+        settled_screen "$work/shown"
+    fi
     xdotool key alt+F4
-    wait_for_exit "$tracer"
+    wait_for_traced_exit "$tracer" "$program"
     [[ $exit_status == 0 ]] || fail "exit status $exit_status with arguments: $*"
     grep -q 'libmariadb' "$work/files" || fail "strace saw no file the program opens"
 }
@@ -86,14 +146,16 @@ QT_QPA_PLATFORM=offscreen "$tarsilo" -platform xcb &
 program=$!
 e2e_cleanup_steps+=("kill $program 2>/dev/null")
 sessions() { sql "select count(*) from information_schema.processlist where db = 'toko_1_3'"; }
-for _ in $(seq 100); do
+for _ in $(seq 200); do
     [[ $(sessions) == 1 ]] && break
     sleep 0.1
 done
 [[ $(sessions) == 1 ]] || fail "no connection from the program on the offscreen platform"
-sleep 1
-kill -0 "$program" || fail "the program ended on the offscreen platform"
+# On xcb the display is opened before the program connects to the server.
+connected_to_display "$program" && fail "the program is connected to the display despite QT_QPA_PLATFORM=offscreen"
 [[ -z $(xdotool search --name '^Tarsilo$' 2>/dev/null) ]] || fail "a window on the display despite QT_QPA_PLATFORM=offscreen"
-kill "$program"
-wait "$program" || true
+kill "$program" 2>/dev/null || true
+status=0
+wait "$program" || status=$?
+[[ $status == 143 ]] || fail "the program ended on the offscreen platform before it was stopped (status $status)"
 echo "QT_QPA_PLATFORM=offscreen with arguments '-platform xcb': connected, no window on the display"

@@ -1,6 +1,6 @@
-# Sourced by the end-to-end tests: a private X display with a window manager, gone on exit, and the
-# test server's shop database.
-# Needs: Xvfb, openbox, xdotool, x11-utils (and strace for arguments-ignored.sh).
+# Sourced by the end-to-end tests: a private session bus and X display with a window manager, gone on
+# exit, and the test server's shop database.
+# Needs: dbus-daemon, Xvfb, openbox, xdotool, x11-utils (and strace for arguments-ignored.sh).
 
 e2e_cleanup_steps=()
 e2e_cleanup() {
@@ -17,12 +17,26 @@ require_test_server() {
 }
 sql() { mariadb --no-defaults --socket="$MYSQL_UNIX_PORT" --user=root --batch --skip-column-names -e "$1"; }
 
-# Starts Xvfb on a display it picks itself, then openbox; exports DISPLAY. With a directory given,
-# Xvfb keeps the screen's pixels in DIR/Xvfb_screen0 (XWD format), for comparing what is shown.
+# Starts a session bus of the test's own and exports its address, so that nothing the program
+# does autolaunches a bus that outlives the test (dbus-x11 does that when no bus is given).
+start_session_bus() {
+    local dir=$1 address
+    mkfifo "$dir/bus"
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$dir/bus" >"$dir/bus.log" 2>&1 &
+    local bus=$!
+    e2e_cleanup_steps+=("kill $bus; wait $bus 2>/dev/null")
+    read -r -t 20 address <"$dir/bus" || fail "dbus-daemon did not start: $(cat "$dir/bus.log")"
+    export DBUS_SESSION_BUS_ADDRESS=$address
+}
+
+# Starts a session bus, Xvfb on a display it picks itself, then openbox; exports DISPLAY. With a
+# directory given, Xvfb keeps the screen's pixels in DIR/Xvfb_screen0 (XWD format), for comparing
+# what is shown.
 start_display() {
     local fifo_dir screen_file=()
     fifo_dir=$(mktemp -d)
     e2e_cleanup_steps+=("rm -rf '$fifo_dir'")
+    start_session_bus "$fifo_dir"
     mkfifo "$fifo_dir/display"
     [[ $# -gt 0 ]] && screen_file=(-fbdir "$1")
     Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp "${screen_file[@]}" 3>"$fifo_dir/display" \
@@ -36,7 +50,7 @@ start_display() {
     local wm=$!
     e2e_cleanup_steps+=("kill $wm; wait $wm 2>/dev/null")
     # openbox owns the WM selection once it manages the screen
-    for _ in $(seq 100); do
+    for _ in $(seq 200); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
         sleep 0.1
     done
@@ -58,25 +72,37 @@ wait_for_window() {
 outer_geometry() {
     local info left right top bottom
     info=$(xwininfo -id "$1")
-    read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //; s/,//gp')
+    [[ $bottom =~ ^[0-9]+$ ]] || return 1   # not framed yet
     field() { sed -n "s/^ *$1: *//p" <<<"$info"; }
     echo "$(($(field 'Absolute upper-left X') - left)),$(($(field 'Absolute upper-left Y') - top))" \
         "$(($(field Width) + left + right))x$(($(field Height) + top + bottom))"
 }
 
-# Waits until the window has the keyboard focus.
-wait_for_focus() {
+# Waits (up to 20 s) until the window's outer place and size are the ones given, and sets outer to
+# the last one read: a window manager frames and places a window in steps.
+wait_for_outer_geometry() {
     for _ in $(seq 100); do
+        outer=$(outer_geometry "$1") || outer="not framed"
+        [[ $outer == "$2" ]] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+# Waits (up to 20 s) until the window has the keyboard focus.
+wait_for_focus() {
+    for _ in $(seq 200); do
         [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]] && return 0
         sleep 0.1
     done
     fail "window $1 never got the focus"
 }
 
-# Waits for a background process of this shell and sets exit_status (124 when it did not end in 20 s).
+# Waits for a background process of this shell and sets exit_status (124 when it did not end in 30 s).
 wait_for_exit() {
     exit_status=124
-    for _ in $(seq 200); do
+    for _ in $(seq 300); do
         if ! kill -0 "$1" 2>/dev/null; then
             exit_status=0
             wait "$1" || exit_status=$?

@@ -18,11 +18,10 @@ window=$(wait_for_window '^Tarsilo$') || fail "the main window did not appear"
 wait_for_focus "$window"
 
 # Placed at 196,132 with an outer size of 681x371, the window manager's frame included.
-outer=$(outer_geometry "$window")
-[[ $outer == "196,132 681x371" ]] || fail "window frame at $outer"
+wait_for_outer_geometry "$window" "196,132 681x371" || fail "window frame at $outer"
 
 xdotool key space
-for _ in $(seq 50); do
+for _ in $(seq 200); do
     [[ $(sql "select urlserver from toko_1_3.setup_perusahaan") == http://*:8011 ]] && break
     sleep 0.1
 done

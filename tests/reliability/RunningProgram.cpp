@@ -61,6 +61,7 @@ RunningProgram::RunningProgram(const std::map<std::string, std::string>& environ
         {"QT_QPA_PLATFORM", "offscreen"},
         {"QT_PLUGIN_PATH", TARSILO_DRIVER_PLUGIN_DIR},
         {"QT_QPA_GENERIC_PLUGINS", "tarsilodriver:" + std::to_string(commandFd) + ":" + std::to_string(reportFd)},
+        {"DBUS_SESSION_BUS_ADDRESS", m_bus.address()},
     };
     for (const auto& [name, value] : environment)
         changes[name] = value;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PrivateSessionBus.h"
+
 #include <map>
 #include <string>
 #include <sys/types.h>
@@ -13,7 +15,8 @@ struct ShownBox {
 };
 
 // The real tarsilo executable, started offscreen with the test driver plugin loaded, so the test can
-// press its button, read its boxes and close it. stdout and stderr are kept.
+// press its button, read its boxes and close it. stdout and stderr are kept. It runs on a session bus
+// of its own, ended after the program.
 class RunningProgram {
 public:
     // environment: added to (or, with an empty value, removed from) the test's own.
@@ -38,6 +41,7 @@ private:
     bool readReport(std::string& line);   // false at end of output; fails the test on time-out
     void take(const std::string& line);
 
+    PrivateSessionBus m_bus;
     pid_t m_pid = -1;
     int m_commands = -1;
     int m_reports = -1;

@@ -1118,7 +1118,8 @@ TEST_F(Win32Shell, ProgramIsToldTheWindowsOfTheStagesKind)
     ASSERT_NE(form, nullptr) << "no window, exit status " << program.waitForExit();
 
     // What the program itself is told: the kernel's version, and GetVersionEx under its manifest.
-    OSVERSIONINFOW kernel{sizeof kernel}, api{sizeof api};
+    OSVERSIONINFOW kernel = {}, api = {};
+    kernel.dwOSVersionInfoSize = api.dwOSVersionInfoSize = sizeof(OSVERSIONINFOW);
     ASSERT_EQ(callInProcess(program, systemFunction("ntdll.dll", "RtlGetVersion"), kernel), 0u);   // STATUS_SUCCESS
     ASSERT_NE(callInProcess(program, systemFunction("kernel32.dll", "GetVersionExW"), api), 0u);
     BOOL wow64 = FALSE;
@@ -1132,7 +1133,8 @@ TEST_F(Win32Shell, ProgramIsToldTheWindowsOfTheStagesKind)
                 versionText(kernel).c_str(), versionText(api).c_str(),
                 wow64 ? "WoW64" : "no WoW64", dpiAware ? "DPI-aware" : "not DPI-aware");
     // Without the manifest's Windows 10 entry, Windows (and Wine) tell a program 6.2 at most.
-    OSVERSIONINFOW driver{sizeof driver};
+    OSVERSIONINFOW driver = {};
+    driver.dwOSVersionInfoSize = sizeof driver;
     GetVersionExW(&driver);
     std::printf("  GetVersionEx of this driver (no manifest) on %s: %s\n", kind.name.c_str(), versionText(driver).c_str());
     for (const auto* function : {"kernel32.dll SetDefaultDllDirectories", "kernel32.dll GetTickCount64",

@@ -1142,6 +1142,11 @@ DWORD callInProcess(const Program& program, void* function, Block& block)
     void* remote = addressInProcess(program.id(), function);
     if (!remote)
         return ~0u;
+    // Wine starts the thread from a signal handler in the target, which deadlocks when the signal
+    // lands inside the C library's malloc (as it does while the window paints): so only once the
+    // program sits idle in its message loop.
+    if (WaitForInputIdle(program.handle(), static_cast<DWORD>(std::chrono::milliseconds(patience).count())) != 0)
+        return ~0u;
     void* memory = VirtualAllocEx(program.handle(), nullptr, sizeof block, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
     DWORD result = ~0u;
     if (memory && WriteProcessMemory(program.handle(), memory, &block, sizeof block, nullptr)) {
@@ -1181,6 +1186,10 @@ TEST_F(Win32Shell, ProgramIsToldTheWindowsOfTheStagesKind)
     const HWND form = program.waitForWindow("TForm1", "Tarsilo");
     ASSERT_NE(form, nullptr) << "no window, exit status " << program.waitForExit();
 
+    // The window painted and its loop answering, so that the calls below find the program idle.
+    DWORD_PTR answer = 0;
+    ASSERT_NE(SendMessageTimeoutW(form, WM_NULL, 0, 0, SMTO_ABORTIFHUNG,
+                                  static_cast<UINT>(std::chrono::milliseconds(patience).count()), &answer), 0);
     // What the program itself is told: the kernel's version, and GetVersionEx under its manifest.
     OSVERSIONINFOW kernel{}, api{};
     kernel.dwOSVersionInfoSize = api.dwOSVersionInfoSize = sizeof(OSVERSIONINFOW);

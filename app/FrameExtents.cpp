@@ -82,12 +82,16 @@ QMargins frameExtentsOfNewWindow()
         return {};
     // A connection and a window of its own: Qt's window is not touched before it is shown, and the
     // answer is read here, not by Qt's event thread.
-    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(xcb_connect(nullptr, nullptr),
+    int screenNumber = 0;
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(xcb_connect(nullptr, &screenNumber),
                                                                                    &xcb_disconnect);
     xcb_connection_t* const x = connection.get();
     if (xcb_connection_has_error(x))
         return {};
-    const xcb_screen_t* const screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(x));
+    for (; screenNumber > 0 && screens.rem > 1; --screenNumber)
+        xcb_screen_next(&screens);
+    const xcb_screen_t* const screen = screens.data;
     const xcb_atom_t request = atomNamed(x, "_NET_REQUEST_FRAME_EXTENTS");
     const xcb_atom_t extents = atomNamed(x, "_NET_FRAME_EXTENTS");
     if (!listsAtom(property(x, screen->root, atomNamed(x, "_NET_SUPPORTED"), 4096).get(), request))

@@ -39,10 +39,10 @@ settled_screen() {
     fail "the screen never settles"
 }
 
-# Waits (up to 20 s) for the screen to show the pixels of the start without arguments; leaves the
+# Waits (up to 60 s) for the screen to show the pixels of the start without arguments; leaves the
 # last screen read in $1.
 wait_for_designed_screen() {
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         cp "$screen" "$1"
         cmp -s "$1" "$work/designed" && return 0
         sleep 0.2
@@ -67,7 +67,7 @@ connected_to_display() {
 wait_for_traced_exit() {
     local tracer=$1 program=$2 line left
     exit_status=124
-    for _ in $(seq 300); do
+    for _ in $(seq 600); do
         kill -0 "$program" 2>/dev/null || break
         sleep 0.1
     done
@@ -146,7 +146,7 @@ QT_QPA_PLATFORM=offscreen "$tarsilo" -platform xcb &
 program=$!
 e2e_cleanup_steps+=("kill $program 2>/dev/null")
 sessions() { sql "select count(*) from information_schema.processlist where db = 'toko_1_3'"; }
-for _ in $(seq 200); do
+for _ in $(seq 600); do
     [[ $(sessions) == 1 ]] && break
     sleep 0.1
 done

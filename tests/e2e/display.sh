@@ -1,5 +1,6 @@
 # Sourced by the end-to-end tests: a private session bus and X display with a window manager, gone on
-# exit, and the test server's shop database.
+# exit, and the test server's shop database. Each wait ends at its event; its deadline of a minute
+# holds on a small, busy machine and only a failure waits it out.
 # Needs: dbus-daemon, Xvfb, openbox, xdotool, x11-utils (and strace for arguments-ignored.sh).
 
 e2e_cleanup_steps=()
@@ -25,7 +26,7 @@ start_session_bus() {
     dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$dir/bus" >"$dir/bus.log" 2>&1 &
     local bus=$!
     e2e_cleanup_steps+=("kill $bus; wait $bus 2>/dev/null")
-    read -r -t 20 address <"$dir/bus" || fail "dbus-daemon did not start: $(cat "$dir/bus.log")"
+    read -r -t 60 address <"$dir/bus" || fail "dbus-daemon did not start: $(cat "$dir/bus.log")"
     export DBUS_SESSION_BUS_ADDRESS=$address
 }
 
@@ -44,23 +45,24 @@ start_display() {
     local xvfb=$!
     e2e_cleanup_steps+=("kill $xvfb; wait $xvfb 2>/dev/null")
     local number
-    read -r -t 20 number <"$fifo_dir/display" || fail "Xvfb did not start: $(cat "$fifo_dir/xvfb.log")"
+    read -r -t 60 number <"$fifo_dir/display" || fail "Xvfb did not start: $(cat "$fifo_dir/xvfb.log")"
     export DISPLAY=:$number
     openbox >"$fifo_dir/openbox.log" 2>&1 &
     local wm=$!
     e2e_cleanup_steps+=("kill $wm; wait $wm 2>/dev/null")
     # openbox owns the WM selection once it manages the screen
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        kill -0 "$wm" 2>/dev/null || fail "openbox ended: $(cat "$fifo_dir/openbox.log")"
         sleep 0.1
     done
-    fail "openbox did not start"
+    fail "openbox did not start: $(cat "$fifo_dir/openbox.log")"
 }
 
-# Prints the id of the first window whose name matches the regular expression, waiting up to 20 s.
+# Prints the id of the first window whose name matches the regular expression, waiting up to 60 s.
 wait_for_window() {
     local id
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
         [[ -n $id ]] && { echo "$id"; return 0; }
         sleep 0.1
@@ -79,10 +81,10 @@ outer_geometry() {
         "$(($(field Width) + left + right))x$(($(field Height) + top + bottom))"
 }
 
-# Waits (up to 20 s) until the window's outer place and size are the ones given, and sets outer to
+# Waits (up to 60 s) until the window's outer place and size are the ones given, and sets outer to
 # the last one read: a window manager frames and places a window in steps.
 wait_for_outer_geometry() {
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         outer=$(outer_geometry "$1") || outer="not framed"
         [[ $outer == "$2" ]] && return 0
         sleep 0.2
@@ -90,19 +92,19 @@ wait_for_outer_geometry() {
     return 1
 }
 
-# Waits (up to 20 s) until the window has the keyboard focus.
+# Waits (up to 60 s) until the window has the keyboard focus.
 wait_for_focus() {
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]] && return 0
         sleep 0.1
     done
     fail "window $1 never got the focus"
 }
 
-# Waits for a background process of this shell and sets exit_status (124 when it did not end in 30 s).
+# Waits for a background process of this shell and sets exit_status (124 when it did not end in 60 s).
 wait_for_exit() {
     exit_status=124
-    for _ in $(seq 300); do
+    for _ in $(seq 600); do
         if ! kill -0 "$1" 2>/dev/null; then
             exit_status=0
             wait "$1" || exit_status=$?

@@ -21,7 +21,7 @@ wait_for_focus "$window"
 wait_for_outer_geometry "$window" "196,132 681x371" || fail "window frame at $outer"
 
 xdotool key space
-for _ in $(seq 200); do
+for _ in $(seq 600); do
     [[ $(sql "select urlserver from toko_1_3.setup_perusahaan") == http://*:8011 ]] && break
     sleep 0.1
 done

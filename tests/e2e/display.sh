@@ -53,7 +53,7 @@ start_display() {
     # openbox owns the WM selection once it manages the screen
     for _ in $(seq 600); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-        kill -0 "$wm" 2>/dev/null || fail "openbox ended: $(cat "$fifo_dir/openbox.log")"
+        kill -0 "$wm" 2>/dev/null || fail "openbox ended: $(cat "$fifo_dir/openbox.log"); Xvfb: $(cat "$fifo_dir/xvfb.log")"
         sleep 0.1
     done
     fail "openbox did not start: $(cat "$fifo_dir/openbox.log")"

@@ -377,6 +377,24 @@ private:
     bool m_started = false;
 };
 
+// Waits for a failing start's "Application Error" box (nullptr if the program ended without one);
+// windowSeen tells whether the main window was made meanwhile.
+HWND waitForStartupErrorBox(const Program& program, bool& windowSeen)
+{
+    HWND box = nullptr;
+    windowSeen = false;
+    waitUntil([&] {
+        for (HWND window : topLevelWindowsOf(program.id())) {
+            if (classOf(window) == "TForm1" || textOf(window) == "Tarsilo") {
+                windowSeen = true;
+            }
+        }
+        box = visibleWindow(program.id(), "#32770", "Application Error");
+        return box || !program.running();
+    });
+    return box;
+}
+
 bool serverAnswers()
 {
     ConnectionSettings settings = form1Definition().connection;
@@ -1251,16 +1269,7 @@ TEST(Win32ShellServerStopped, StartShowsApplicationErrorAndNoWindowEver)
         Program program(-1, c.path);
         ASSERT_TRUE(program.started());
         bool windowSeen = false;
-        HWND box = nullptr;
-        waitUntil([&] {
-            for (HWND window : topLevelWindowsOf(program.id())) {
-                if (classOf(window) == "TForm1" || textOf(window) == "Tarsilo") {
-                    windowSeen = true;
-                }
-            }
-            box = visibleWindow(program.id(), "#32770", "Application Error");
-            return box || !program.running();
-        });
+        const HWND box = waitForStartupErrorBox(program, windowSeen);
         ASSERT_NE(box, nullptr) << "no Application Error box";
         EXPECT_FALSE(windowSeen) << "the main window was made";
         EXPECT_EQ(GetWindow(box, GW_OWNER), nullptr);
@@ -1504,16 +1513,7 @@ TEST_F(Win32ShellClientLibrary, NoUsableLibraryBesideTheProgramFailsTheStartWith
         Program program = start();
         ASSERT_TRUE(program.started()) << GetLastError();
         bool windowSeen = false;
-        HWND box = nullptr;
-        waitUntil([&] {
-            for (HWND window : topLevelWindowsOf(program.id())) {
-                if (classOf(window) == "TForm1" || textOf(window) == "Tarsilo") {
-                    windowSeen = true;
-                }
-            }
-            box = visibleWindow(program.id(), "#32770", "Application Error");
-            return box || !program.running();
-        });
+        const HWND box = waitForStartupErrorBox(program, windowSeen);
         ASSERT_NE(box, nullptr) << "no Application Error box; exit status " << program.waitForExit();
         std::cout << c.placement << ": client library loaded: " << shown(clientLibrariesLoadedBy(program.id()))
                   << std::endl;

@@ -12,8 +12,9 @@
 
 namespace {
 
-// Long enough for a window manager on a loaded machine; one that ignores the request costs this once.
-constexpr auto answerTimeout = std::chrono::milliseconds(2000);
+// Short enough that no one sees the window come late when the window manager never answers; one
+// that answers later (a busy machine) gets its frame fitted after mapping instead.
+constexpr auto answerTimeout = std::chrono::milliseconds(100);
 
 template <typename Reply>
 using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;

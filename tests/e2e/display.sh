@@ -30,33 +30,40 @@ start_session_bus() {
     export DBUS_SESSION_BUS_ADDRESS=$address
 }
 
-# Starts a session bus, Xvfb on a display it picks itself, then openbox; exports DISPLAY. With a
-# directory given, Xvfb keeps the screen's pixels in DIR/Xvfb_screen0 (XWD format), for comparing
-# what is shown.
-start_display() {
-    local fifo_dir screen_file=()
-    fifo_dir=$(mktemp -d)
-    e2e_cleanup_steps+=("rm -rf '$fifo_dir'")
-    start_session_bus "$fifo_dir"
-    mkfifo "$fifo_dir/display"
+# Starts a session bus and Xvfb on a display it picks itself, without a window manager; exports
+# DISPLAY and sets display_dir, a directory for the display's logs. With a directory given, Xvfb
+# keeps the screen's pixels in DIR/Xvfb_screen0 (XWD format), for comparing what is shown.
+# -noreset: an X server resets when its last client leaves and drops every client still
+# connecting, so a probe that ends while the window manager connects would end it too.
+start_display_server() {
+    local screen_file=()
+    display_dir=$(mktemp -d)
+    e2e_cleanup_steps+=("rm -rf '$display_dir'")
+    start_session_bus "$display_dir"
+    mkfifo "$display_dir/display"
     [[ $# -gt 0 ]] && screen_file=(-fbdir "$1")
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp "${screen_file[@]}" 3>"$fifo_dir/display" \
-        >"$fifo_dir/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -noreset -screen 0 1280x800x24 -nolisten tcp "${screen_file[@]}" 3>"$display_dir/display" \
+        >"$display_dir/xvfb.log" 2>&1 &
     local xvfb=$!
     e2e_cleanup_steps+=("kill $xvfb; wait $xvfb 2>/dev/null")
     local number
-    read -r -t 60 number <"$fifo_dir/display" || fail "Xvfb did not start: $(cat "$fifo_dir/xvfb.log")"
+    read -r -t 60 number <"$display_dir/display" || fail "Xvfb did not start: $(cat "$display_dir/xvfb.log")"
     export DISPLAY=:$number
-    openbox >"$fifo_dir/openbox.log" 2>&1 &
+}
+
+# start_display_server, then openbox.
+start_display() {
+    start_display_server "$@"
+    openbox >"$display_dir/openbox.log" 2>&1 &
     local wm=$!
     e2e_cleanup_steps+=("kill $wm; wait $wm 2>/dev/null")
     # openbox owns the WM selection once it manages the screen
     for _ in $(seq 600); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-        kill -0 "$wm" 2>/dev/null || fail "openbox ended: $(cat "$fifo_dir/openbox.log"); Xvfb: $(cat "$fifo_dir/xvfb.log")"
+        kill -0 "$wm" 2>/dev/null || fail "openbox ended: $(cat "$display_dir/openbox.log"); Xvfb: $(cat "$display_dir/xvfb.log")"
         sleep 0.1
     done
-    fail "openbox did not start: $(cat "$fifo_dir/openbox.log")"
+    fail "openbox did not start: $(cat "$display_dir/openbox.log")"
 }
 
 # Prints the id of the first window whose name matches the regular expression, waiting up to 60 s.

@@ -99,13 +99,15 @@ wait_for_outer_geometry() {
     return 1
 }
 
-# Waits (up to 60 s) until the window has the keyboard focus.
+# Waits (up to 60 s) until the window has the keyboard focus and openbox has taken it as its active
+# window: the one its Alt+F4 closes. Until openbox has seen the focus arrive, its Alt+F4 closes
+# nothing, and a key sent then is lost.
 wait_for_focus() {
     for _ in $(seq 600); do
-        [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]] && return 0
+        [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" && $(xdotool getactivewindow 2>/dev/null) == "$1" ]] && return 0
         sleep 0.1
     done
-    fail "window $1 never got the focus"
+    fail "window $1 never got the focus (focus $(xdotool getwindowfocus 2>&1), active $(xdotool getactivewindow 2>&1))"
 }
 
 # Waits for a background process of this shell and sets exit_status (124 when it did not end in 60 s).

@@ -4,18 +4,26 @@
 // programs under load that printed all of their output, every case passed, then exited with status
 // 139. GoogleTest starts such a thread at a program's first SCOPED_TRACE or failure (the watcher of
 // its thread-local values), often just before the end.
-// So the program ends only once every thread it has has started, waiting at most exitPatience; the
-// exit status stays the program's own, a crash of its own included.
+// So the program ends only once every thread it has has started, waiting 30 s at most and saying
+// so when it gives up; the exit status stays the program's own, a crash of its own included.
 #include <windows.h>
 #include <tlhelp32.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <vector>
 
 namespace {
 
-const DWORD exitPatience = 30000;   // ms
+// TARSILO_THREAD_START_WAIT_MS shortens it for the test of the bound itself.
+DWORD exitPatience()
+{
+    char value[16] = {};
+    const DWORD length = GetEnvironmentVariableA("TARSILO_THREAD_START_WAIT_MS", value, sizeof value);
+    const unsigned long chosen = length > 0 && length < sizeof value ? std::strtoul(value, nullptr, 10) : 0;
+    return chosen > 0 ? static_cast<DWORD>(chosen) : 30000;
+}
 
 // Valid while still zero: the loader may call the callback below, from a thread that attaches,
 // before any of the program's static constructors has run.
@@ -93,8 +101,9 @@ struct ThreadsStartedBeforeExit {
     // Runs as the program ends (after main returns, or at exit()).
     ~ThreadsStartedBeforeExit()
     {
-        // Each round waits for one of them to start or to end, all rounds together exitPatience at most.
-        const ULONGLONG end = GetTickCount64() + exitPatience;
+        // Each round waits for one of them to start or to end, all rounds together patience at most.
+        const DWORD patience = exitPatience();
+        const ULONGLONG end = GetTickCount64() + patience;
         for (std::vector<HANDLE> threads = threadsNotStarted(); !threads.empty(); threads = threadsNotStarted()) {
             const ULONGLONG now = GetTickCount64();
             const bool timeLeft = now < end;
@@ -108,7 +117,7 @@ struct ThreadsStartedBeforeExit {
                 char text[160];
                 std::snprintf(text, sizeof text,
                               "ThreadsStartedBeforeExit: %u thread(s) not started after %lu ms; ending without them\n",
-                              static_cast<unsigned>(threads.size()), exitPatience);
+                              static_cast<unsigned>(threads.size()), patience);
                 report(text);
             }
             for (HANDLE thread : threads) {

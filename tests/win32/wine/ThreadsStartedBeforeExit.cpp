@@ -1,9 +1,9 @@
 // Linked into every cross-built test program.
 // Wine 8 (32-bit ntdll) kills a process with SIGSEGV when it ends while one of its threads is still
 // starting: the ending thread's signal reaches the new thread before Wine has set it up. Seen as test
-// programs under load that printed all of their output, every case passed, then exited with status
-// 139. GoogleTest starts such a thread at a program's first SCOPED_TRACE or failure (the watcher of
-// its thread-local values), often just before the end.
+// programs under load that had printed all of their output and then exited with status 139.
+// GoogleTest starts such a thread at a program's first SCOPED_TRACE or failure (the watcher of its
+// thread-local values), often just before the end.
 // So the program ends only once every thread it has has started, waiting 30 s at most and saying
 // so when it gives up; the exit status stays the program's own, a crash of its own included.
 #include <windows.h>

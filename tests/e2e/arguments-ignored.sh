@@ -108,7 +108,7 @@ run_program() {
     fi
     xdotool key alt+F4
     wait_for_traced_exit "$tracer" "$program"
-    [[ $exit_status == 0 ]] || fail "exit status $exit_status with arguments: $*"
+    [[ $exit_status == 0 ]] || fail "exit status $exit_status with arguments: $*; $(key_holders)"
     grep -q 'libmariadb' "$work/files" || fail "strace saw no file the program opens"
 }
 

@@ -55,12 +55,12 @@ start_display_server() {
 start_display() {
     start_display_server "$@"
     openbox >"$display_dir/openbox.log" 2>&1 &
-    local wm=$!
-    e2e_cleanup_steps+=("kill $wm; wait $wm 2>/dev/null")
+    window_manager=$!
+    e2e_cleanup_steps+=("kill $window_manager; wait $window_manager 2>/dev/null")
     # openbox owns the WM selection once it manages the screen
     for _ in $(seq 600); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-        kill -0 "$wm" 2>/dev/null || fail "openbox ended: $(cat "$display_dir/openbox.log"); Xvfb: $(cat "$display_dir/xvfb.log")"
+        kill -0 "$window_manager" 2>/dev/null || fail "openbox ended: $(cat "$display_dir/openbox.log"); Xvfb: $(cat "$display_dir/xvfb.log")"
         sleep 0.1
     done
     fail "openbox did not start: $(cat "$display_dir/openbox.log")"
@@ -107,7 +107,14 @@ wait_for_focus() {
         [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" && $(xdotool getactivewindow 2>/dev/null) == "$1" ]] && return 0
         sleep 0.1
     done
-    fail "window $1 never got the focus (focus $(xdotool getwindowfocus 2>&1), active $(xdotool getactivewindow 2>&1))"
+    fail "window $1 never got the focus: $(key_holders)"
+}
+
+# Who has the keys, for a failure: the focus, openbox's active window, and whether openbox runs.
+key_holders() {
+    local wm=ended
+    [[ -n ${window_manager:-} ]] && kill -0 "$window_manager" 2>/dev/null && wm=running
+    echo "focus $(xdotool getwindowfocus 2>&1), active $(xdotool getactivewindow 2>&1), openbox $wm"
 }
 
 # Waits for a background process of this shell and sets exit_status (124 when it did not end in 60 s).

@@ -18,5 +18,5 @@ box=$(wait_for_window '^Application Error$') || fail "no Application Error box"
 wait_for_focus "$box"
 xdotool key Return
 wait_for_exit "$program"
-[[ $exit_status == 1 ]] || fail "exit status $exit_status after the start-up failure"
+[[ $exit_status == 1 ]] || fail "exit status $exit_status after the start-up failure; $(key_holders)"
 echo "Application Error box shown, exit status $exit_status"

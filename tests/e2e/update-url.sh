@@ -30,5 +30,5 @@ url=$(sql "select urlserver from toko_1_3.setup_perusahaan")
 
 xdotool key alt+F4
 wait_for_exit "$program"
-[[ $exit_status == 0 ]] || fail "exit status $exit_status after closing the window"
+[[ $exit_status == 0 ]] || fail "exit status $exit_status after closing the window; $(key_holders)"
 echo "window at $outer, urlserver $url, exit status $exit_status"

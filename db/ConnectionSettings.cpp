@@ -17,11 +17,6 @@ void useStartupAccount(StartupAccount startup)
     account() = std::move(startup);
 }
 
-const StartupAccount& startupAccount()
-{
-    return account();
-}
-
 ConnectionSettings withStartupAccount(ConnectionSettings settings)
 {
     if (account().user)

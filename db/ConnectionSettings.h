@@ -34,7 +34,6 @@ struct StartupAccount {
     std::optional<std::string> otherPasswordForm;
 };
 void useStartupAccount(StartupAccount account);
-const StartupAccount& startupAccount();
 ConnectionSettings withStartupAccount(ConnectionSettings settings);
 // The other form, taken out: after the first login none is left to try.
 std::optional<std::string> takeOtherPasswordForm();

@@ -4,6 +4,9 @@
 #include "ClientLibrary.h"
 #include "EZSQLException.h"
 
+#include <optional>
+#include <string>
+
 namespace {
 
 constexpr int connectTimeoutOption = 0;            // MYSQL_OPT_CONNECT_TIMEOUT

@@ -2,7 +2,6 @@
 
 #include "ConnectionSettings.h"
 
-#include <optional>
 #include <string>
 
 class ClientLibrary;

@@ -15,11 +15,12 @@ CredentialOverrides takeCredentialOverrides()
     return overrides;
 }
 
-ConnectionSettings withCredentialOverrides(ConnectionSettings settings, const CredentialOverrides& overrides)
+const std::string& CredentialOverrides::userOr(const std::string& stored) const
 {
-    if (overrides.user)
-        settings.user = *overrides.user;
-    if (overrides.password)
-        settings.password = *overrides.password;
-    return settings;
+    return user ? *user : stored;
+}
+
+const std::string& CredentialOverrides::passwordOr(const std::string& stored) const
+{
+    return password ? *password : stored;
 }

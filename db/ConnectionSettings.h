@@ -27,8 +27,10 @@ struct ConnectionSettings {
 // The account may be replaced without rebuilding: TARSILO_DB_USER and TARSILO_DB_PASSWORD, when set.
 struct CredentialOverrides {
     std::optional<std::string> user, password;
+    // The override where there is one, else the stored setting.
+    const std::string& userOr(const std::string& stored) const;
+    const std::string& passwordOr(const std::string& stored) const;
 };
 // Reads both; the password leaves the process's environment as it is read, so this is done once
 // and the result kept.
 CredentialOverrides takeCredentialOverrides();
-ConnectionSettings withCredentialOverrides(ConnectionSettings settings, const CredentialOverrides& overrides);

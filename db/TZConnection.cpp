@@ -69,15 +69,15 @@ void TZConnection::Open()
     const ClientLibrary& client = ClientLibrary::instance();
     if (!m_credentials)
         m_credentials = takeCredentialOverrides();
-    const ConnectionSettings settings = withCredentialOverrides(m_settings, *m_credentials);
     MysqlHandle* handle = client.mysql_init(nullptr);
     if (!handle)
         throw EZSQLException("Cannot connect to SQL server", -1);
     const unsigned int timeout = 0;
     client.mysql_options(handle, connectTimeoutOption, &timeout);
-    if (!client.mysql_real_connect(handle, settings.hostName.c_str(), settings.user.c_str(),
-                                   settings.password.c_str(), settings.database.c_str(),
-                                   settings.port ? settings.port : defaultPort, nullptr, connectWithDatabase)) {
+    if (!client.mysql_real_connect(handle, m_settings.hostName.c_str(), m_credentials->userOr(m_settings.user).c_str(),
+                                   m_credentials->passwordOr(m_settings.password).c_str(),
+                                   m_settings.database.c_str(), m_settings.port ? m_settings.port : defaultPort,
+                                   nullptr, connectWithDatabase)) {
         try {
             CheckClientError(client, handle, "mysql_real_connect");
             throw EZSQLException("Cannot connect to SQL server", -1);

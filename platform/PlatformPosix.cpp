@@ -8,33 +8,18 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
-
-// A library opened at run time looks its symbols up in the whole program first: libcrypto's own
-// thousands of references would each pass every library Qt brought in (about 9 M instructions at
-// start). Its own dependencies first instead. AddressSanitizer must interpose malloc in every
-// library and refuses the flag.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int ownDependenciesFirst = 0;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr int ownDependenciesFirst = 0;
-#else
-constexpr int ownDependenciesFirst = RTLD_DEEPBIND;
-#endif
-#else
-constexpr int ownDependenciesFirst = RTLD_DEEPBIND;
-#endif
-
-} // namespace
-
 namespace platform {
 
+// Opened into the program's own namespace, the library would resolve each of its references (and
+// libcrypto's thousands) through every library Qt brought in before its own: about 9 M instructions
+// at start. In a namespace of its own its scope is itself and its dependencies, with a C library of
+// their own: what the client library allocates it frees itself (its interface hands the caller no
+// memory to free), so an allocator preloaded into the program is never paired with another one.
 void* loadLibrary(const std::string& fileName)
 {
     if (void* loaded = dlopen(fileName.c_str(), RTLD_NOW | RTLD_NOLOAD))
         return loaded;
-    return dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL | ownDependenciesFirst);
+    return dlmopen(LM_ID_NEWLM, fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
 void* findSymbol(void* library, const char* name)
@@ -107,7 +92,8 @@ std::string takeEnvironmentValue(const char* name, bool* present)
     const size_t nameLength = std::strlen(name);
     std::vector<char*> entries;   // "NAME=value", as getenv finds the first
     for (char** entry = environ; entry && *entry; ++entry) {
-        if (std::strncmp(*entry, name, nameLength) == 0 && (*entry)[nameLength] == '=')
+        // The first byte first: the test runs on every entry at each connect.
+        if (**entry == *name && std::strncmp(*entry, name, nameLength) == 0 && (*entry)[nameLength] == '=')
             entries.push_back(*entry);
     }
     if (present)

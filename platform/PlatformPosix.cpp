@@ -10,16 +10,16 @@
 
 namespace platform {
 
-// Opened into the program's own namespace, the library would resolve each of its references (and
-// libcrypto's thousands) through every library Qt brought in before its own: about 9 M instructions
-// at start. In a namespace of its own its scope is itself and its dependencies, with a C library of
-// their own: what the client library allocates it frees itself (its interface hands the caller no
-// memory to free), so an allocator preloaded into the program is never paired with another one.
+// Opened the ordinary way, the library resolves each of its references (libcrypto's thousands) in
+// the whole program's scope first, past every library Qt brought in: about 9 M instructions at start.
+// That cost is taken. Looking in its own dependencies first (RTLD_DEEPBIND) binds them past an
+// allocator or tracer preloaded into the program and is refused by AddressSanitizer; a namespace of
+// its own (dlmopen) crashed in libcrypto's start-up. This way the tested build loads it as shipped.
 void* loadLibrary(const std::string& fileName)
 {
     if (void* loaded = dlopen(fileName.c_str(), RTLD_NOW | RTLD_NOLOAD))
         return loaded;
-    return dlmopen(LM_ID_NEWLM, fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
+    return dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
 void* findSymbol(void* library, const char* name)

@@ -184,7 +184,7 @@ int main(int argc, char** argv)
             std::printf("\nThe database path's instructions per cycle under callgrind, Tarsilo against the raw client"
                         " calls (own instructions by shared object, then the functions whose inclusive counts"
                         " differ most):\n\n%s",
-                        profileComparison(databaseInstructions.tarsilo, databaseInstructions.raw, 8,
+                        profileComparison(databaseInstructions.tarsilo, databaseInstructions.raw, 20,
                                           databaseInstructions.rounds)
                             .c_str());
         if (options.callgrind)

@@ -13,8 +13,9 @@ namespace platform {
 // Opened the ordinary way, the library resolves each of its references (libcrypto's thousands) in
 // the whole program's scope first, past every library Qt brought in: about 9 M instructions at start.
 // That cost is taken. Looking in its own dependencies first (RTLD_DEEPBIND) binds them past an
-// allocator or tracer preloaded into the program and is refused by AddressSanitizer; a namespace of
-// its own (dlmopen) crashed in libcrypto's start-up. This way the tested build loads it as shipped.
+// allocator or tracer preloaded into the program and is refused by AddressSanitizer; in a namespace
+// of its own (dlmopen) its C library reuses thread-specific-data keys Qt already holds, and libcrypto
+// crashes. Opened this way, the sanitizer build loads it as the shipped one does.
 void* loadLibrary(const std::string& fileName)
 {
     if (void* loaded = dlopen(fileName.c_str(), RTLD_NOW | RTLD_NOLOAD))

@@ -5,36 +5,59 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <iconv.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-// A library opened at run time looks its symbols up in the whole program first: libcrypto's own
-// thousands of references would each pass every library Qt brought in (about 9 M instructions at
-// start). Its own dependencies first instead. AddressSanitizer must interpose malloc in every
-// library and refuses the flag.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int ownDependenciesFirst = 0;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr int ownDependenciesFirst = 0;
-#else
-constexpr int ownDependenciesFirst = RTLD_DEEPBIND;
-#endif
-#else
-constexpr int ownDependenciesFirst = RTLD_DEEPBIND;
-#endif
+bool isAscii(const std::string& text)
+{
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// UTF-8 text in the Western code page 1252, as a client of the server's latin1 sends it; nothing
+// for ASCII (the same bytes), for bytes that are no UTF-8, or for letters that page lacks.
+std::optional<std::string> westernFormOf(const std::string& utf8)
+{
+    if (isAscii(utf8))
+        return std::nullopt;
+    const iconv_t converter = iconv_open("CP1252", "UTF-8");
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        return std::nullopt;
+    std::string western(utf8.size(), '\0');   // never longer than its UTF-8
+    char* in = const_cast<char*>(utf8.data());
+    size_t inLeft = utf8.size();
+    char* out = western.data();
+    size_t outLeft = western.size();
+    const bool converted = iconv(converter, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1) && inLeft == 0;
+    iconv_close(converter);
+    western.resize(western.size() - outLeft);
+    if (converted)
+        return western;
+    explicit_bzero(western.data(), western.size());
+    return std::nullopt;
+}
 
 } // namespace
 
 namespace platform {
 
+// Opened the ordinary way, the library resolves each of its references (libcrypto's thousands) in
+// the whole program's scope first, past every library Qt brought in: about 9 M instructions at start.
+// That cost is taken. Looking in its own dependencies first (RTLD_DEEPBIND) binds them past an
+// allocator or tracer preloaded into the program and is refused by AddressSanitizer; in a namespace
+// of its own (dlmopen) its C library reuses thread-specific-data keys Qt already holds, and libcrypto
+// crashes. Opened this way, the sanitizer build loads it as the shipped one does.
 void* loadLibrary(const std::string& fileName)
 {
     if (void* loaded = dlopen(fileName.c_str(), RTLD_NOW | RTLD_NOLOAD))
         return loaded;
-    return dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL | ownDependenciesFirst);
+    return dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
 void* findSymbol(void* library, const char* name)
@@ -102,25 +125,28 @@ std::string environmentValue(const char* name, bool* present)
     return value ? value : "";
 }
 
-std::string takeEnvironmentValue(const char* name, bool* present)
+SecretForms takeEnvironmentSecret(const char* name, bool* present)
 {
     const size_t nameLength = std::strlen(name);
     std::vector<char*> entries;   // "NAME=value", as getenv finds the first
     for (char** entry = environ; entry && *entry; ++entry) {
-        if (std::strncmp(*entry, name, nameLength) == 0 && (*entry)[nameLength] == '=')
+        // The first byte first: the test runs on every entry at each connect.
+        if (**entry == *name && std::strncmp(*entry, name, nameLength) == 0 && (*entry)[nameLength] == '=')
             entries.push_back(*entry);
     }
     if (present)
         *present = !entries.empty();
     if (entries.empty())
-        return std::string();
-    std::string value(entries.front() + nameLength + 1);
+        return {};
+    SecretForms secret;
+    secret.bytes = entries.front() + nameLength + 1;
+    secret.otherForm = westernFormOf(secret.bytes);
     unsetenv(name);
     // unsetenv drops only the pointers: the bytes stay where exec put them, which
     // /proc/<pid>/environ and a core dump show.
     for (char* entry : entries)
         explicit_bzero(entry, std::strlen(entry));
-    return value;
+    return secret;
 }
 
 } // namespace platform

@@ -44,7 +44,8 @@ SHA256_REQUEST_PUBLIC_KEY = b"\x01"
 UPDATE_URL = re.compile(r"\s*update\s+(?:`?toko_1_3`?\.)?`?setup_perusahaan`?\s+set\s+`?urlserver`?\s*=\s*"
                         r"(?:\"((?:[^\"\\]|\\.)*)\"|'((?:[^'\\]|\\.)*)')\s*;?\s*", re.I | re.S)
 SELECT_ROWS = re.compile(r"\s*select\s+(kode\s*,\s*urlserver|urlserver|kode)\s+from\s+(?:`?toko_1_3`?\.)?"
-                         r"`?setup_perusahaan`?(?:\s+order\s+by\s+kode)?\s*;?\s*", re.I)
+                         r"`?setup_perusahaan`?(?:\s+where\s+urlserver\s*=\s*'([^'\\]*)')?"
+                         r"(?:\s+order\s+by\s+kode)?\s*;?\s*", re.I)
 SELECT_VARIABLE = re.compile(r"\s*select\s+@@(?:session\.)?(\w+)(?:\s+limit\s+1)?\s*;?\s*", re.I)
 NO_EFFECT = re.compile(r"\s*(set\s|commit|rollback|begin|start\s+transaction)", re.I)
 FLUSH_PRIVILEGES = re.compile(r"\s*flush\s+privileges\s*;?\s*", re.I)
@@ -265,7 +266,8 @@ class Mysql8Session:
         select = SELECT_ROWS.fullmatch(text)
         if select:
             names = [n.strip().lower() for n in select.group(1).split(",")]
-            rows = [tuple(r[0 if n == "kode" else 1] for n in names) for r in data.rows()]
+            rows = [tuple(r[0 if n == "kode" else 1] for n in names) for r in data.rows()
+                    if select.group(2) is None or r[1] == select.group(2)]
             self._result_set(names, rows)
             return
         variable = SELECT_VARIABLE.fullmatch(text)

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The MySQL 8.0 login stand-in against clients nobody here wrote: Debian's mariadb client and
 PyMySQL, each login method, with the server's caching_sha2_password cache empty (cold) and filled
-by the login before (warm), with the right password and a wrong one. Every case starts a stand-in
+by the login before (warm), with the right password and a wrong one, and an account whose method
+neither client has. Every case starts a stand-in
 of its own on a free port and ends it; each line printed is one case and what the client saw."""
 
 import os
@@ -19,6 +20,12 @@ ACCOUNTS = {
     "caching_sha2_password": ("sha2_user", "Sha2-Secret"),
     "sha256_password": ("sha256_user", "Sha256-Secret"),
     "mysql_native_password": ("native_user", "Native-Secret"),
+}
+# A method no client here has: the stand-in switches to it, and the client gives up.
+LACKING = ("lacking_user", "a_method_clients_lack", "Lacking-Secret")
+LACKING_SEEN = {
+    "mariadb": "ERROR 1045 (28000): Plugin a_method_clients_lack could not be loaded: ",
+    "pymysql": "OperationalError 2059: Authentication plugin 'b'a_method_clients_lack'' not configured",   # sic
 }
 # The path through the login each case must take, as the stand-in records it.
 PATHS = {
@@ -38,6 +45,7 @@ OWN_STATEMENTS = {"mariadb": [], "pymysql": ["SET AUTOCOMMIT = 0"]}
 class Standin:
     def __init__(self, record):
         accounts = [f"--account={user}:{method}:{password}" for method, (user, password) in ACCOUNTS.items()]
+        accounts.append("--account={}:{}:{}".format(*LACKING))
         self.process = subprocess.Popen([sys.executable, STANDIN, "--port=0", f"--record={record}", *accounts],
                                         stdout=subprocess.PIPE, text=True)
         line = self.process.stdout.readline()
@@ -130,6 +138,24 @@ def run_case(client, method, cache, right, case_number, folder):
     return not problems, "; ".join(problems) or f"{seen} [{login[1]}]"
 
 
+def run_lacking_method_case(client, case_number, folder):
+    user, _, password = LACKING
+    record = os.path.join(folder, f"record-{case_number}")
+    standin = Standin(record)
+    try:
+        seen = CLIENTS[client](standin.port, user, password, "select kode, urlserver from setup_perusahaan")
+    finally:
+        standin.stop()
+    problems = []
+    if not seen.startswith(LACKING_SEEN[client]):
+        problems.append(f"the client saw {seen!r}, not {LACKING_SEEN[client]!r}...")
+    # The client may still answer the switch (it is refused) or hang up; either way nothing gets in.
+    sessions = logins(record)
+    if any(login[1].endswith(": accepted") or login[2] for login in sessions):
+        problems.append(f"the server recorded {sessions!r}")
+    return not problems, "; ".join(problems) or seen.split("\n")[0]
+
+
 def main():
     failed = 0
     number = 0
@@ -143,6 +169,10 @@ def main():
                         failed += not passed
                         print(f"{'ok  ' if passed else 'FAIL'} {client:8} {method:22} {cache} "
                               f"{'right' if right else 'wrong'} password: {what}", flush=True)
+            number += 1
+            passed, what = run_lacking_method_case(client, number, folder)
+            failed += not passed
+            print(f"{'ok  ' if passed else 'FAIL'} {client:8} {LACKING[1]}, which it lacks: {what}", flush=True)
     print(f"{number - failed} passed, {failed} failed")
     return 1 if failed else 0
 

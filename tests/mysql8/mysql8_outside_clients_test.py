@@ -2,8 +2,8 @@
 """The MySQL 8.0 login stand-in against clients nobody here wrote: Debian's mariadb client and
 PyMySQL, each login method, with the server's caching_sha2_password cache empty (cold) and filled
 by the login before (warm), with the right password and a wrong one, and an account whose method
-neither client has. Every case starts a stand-in
-of its own on a free port and ends it; each line printed is one case and what the client saw."""
+neither client has. Every case starts a stand-in of its own on a free port and ends it; each line
+printed is one case and what the client saw."""
 
 import os
 import re

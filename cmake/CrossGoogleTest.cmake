@@ -13,6 +13,6 @@ file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/gtest-config-version.cmake
      "set(PACKAGE_VERSION_COMPATIBLE TRUE)\nset(PACKAGE_VERSION_EXACT TRUE)\n")
 # Every test program ends only once all of its threads have started (Wine may crash otherwise).
 add_library(tarsilo_threads_started_before_exit OBJECT
-            ${PROJECT_SOURCE_DIR}/tests/win32/ThreadsStartedBeforeExit.cpp)
+            ${PROJECT_SOURCE_DIR}/tests/win32/wine/ThreadsStartedBeforeExit.cpp)
 target_link_libraries(gtest INTERFACE $<TARGET_OBJECTS:tarsilo_threads_started_before_exit>)
 add_dependencies(gtest tarsilo_threads_started_before_exit)

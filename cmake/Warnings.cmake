@@ -1,8 +1,13 @@
-# One set of warnings for every target of the project, and warnings as errors where asked
-# (TARSILO_WERROR, which scripts/test turns on; a user's build only warns).
+# One set of warnings for every target of the project, and warnings as errors where asked: the
+# cache's TARSILO_WERROR (-DTARSILO_WERROR=ON), or the environment's, which scripts/test sets for
+# every stage. The environment's decides only while it is set and is never written to the cache,
+# so a later configure without it goes back to the cache's value. A user's build only warns.
 option(TARSILO_WERROR "Treat compiler warnings as errors" OFF)
+set(_werror "${TARSILO_WERROR}")
 if(DEFINED ENV{TARSILO_WERROR} AND NOT "$ENV{TARSILO_WERROR}" STREQUAL "")
-    set(TARSILO_WERROR "$ENV{TARSILO_WERROR}" CACHE BOOL "Treat compiler warnings as errors" FORCE)
+    set(_werror "$ENV{TARSILO_WERROR}")
+    message(STATUS "Warnings as errors: $ENV{TARSILO_WERROR}, from the environment's TARSILO_WERROR "
+                   "(for this configure; the cache keeps TARSILO_WERROR=${TARSILO_WERROR})")
 endif()
 
 # -Wall -Wextra and the stricter checks the code passes; the last two are GCC's own.
@@ -14,7 +19,7 @@ add_library(tarsilo_warnings INTERFACE)
 target_compile_options(tarsilo_warnings INTERFACE
     "$<$<AND:${_compiled},$<CXX_COMPILER_ID:GNU,Clang>>:${_warnings}>"
     "$<$<AND:${_compiled},$<CXX_COMPILER_ID:GNU>>:${_gcc_warnings}>"
-    "$<$<AND:${_compiled},$<BOOL:${TARSILO_WERROR}>>:-Werror>")
+    "$<$<AND:${_compiled},$<BOOL:${_werror}>>:-Werror>")
 
 # Gives every compiled target under the source tree the warnings; called once, after the last
 # add_subdirectory, so that no target is missed. Sources from outside (GoogleTest) are left alone.

@@ -2,6 +2,7 @@
 #include "DriverHelpers.h"
 #include "BuildConfig.h"
 #include "ErrorReports.h"
+#include "InProcessCall.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -9,7 +10,6 @@
 #include <iostream>
 #include <string>
 #include <psapi.h>
-#include <tlhelp32.h>
 
 namespace {
 
@@ -32,64 +32,11 @@ WindowsKind stagesWindowsKind()
     return {kind, 10, 0, 10240, 0xffff, L"", true};
 }
 
-std::string lowerCase(std::string text)
-{
-    CharLowerBuffA(text.data(), static_cast<DWORD>(text.size()));
-    return text;
-}
-
-// The address of one of this process's functions in another process of the same processor: the
-// same offset into the same module, wherever that module was loaded there.
-void* addressInProcess(DWORD processId, void* function)
-{
-    HMODULE local = nullptr;
-    char path[MAX_PATH] = {};
-    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                            static_cast<LPCSTR>(function), &local)
-        || !GetModuleFileNameA(local, path, sizeof path))
-        return nullptr;
-    const std::string name = lowerCase(path).substr(lowerCase(path).find_last_of('\\') + 1);
-    void* found = nullptr;
-    const HANDLE modules = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, processId);
-    MODULEENTRY32 module{};
-    module.dwSize = sizeof module;
-    for (BOOL more = Module32First(modules, &module); more && !found; more = Module32Next(modules, &module)) {
-        if (lowerCase(module.szModule) == name)
-            found = module.modBaseAddr + (static_cast<BYTE*>(function) - reinterpret_cast<BYTE*>(local));
-    }
-    CloseHandle(modules);
-    return found;
-}
-
-// Calls function(&block) on a thread of the program's own process, so that it answers for that
-// process (its manifest, its loader); block is copied there and back. The function takes one
-// pointer and is __stdcall, as a thread's start routine is. Returns its result.
+// Calls function(&block) on a thread of the program's own process; block is copied there and back.
 template <class Block>
 DWORD callInProcess(const Program& program, void* function, Block& block)
 {
-    void* remote = addressInProcess(program.id(), function);
-    if (!remote)
-        return ~0u;
-    // Wine starts the thread from a signal handler in the target, which deadlocks when the signal
-    // lands inside the C library's malloc (as it does while the window paints): so only once the
-    // program sits idle in its message loop.
-    if (WaitForInputIdle(program.handle(), static_cast<DWORD>(std::chrono::milliseconds(patience).count())) != 0)
-        return ~0u;
-    void* memory = VirtualAllocEx(program.handle(), nullptr, sizeof block, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    DWORD result = ~0u;
-    if (memory && WriteProcessMemory(program.handle(), memory, &block, sizeof block, nullptr)) {
-        const HANDLE thread = CreateRemoteThread(program.handle(), nullptr, 0,
-                                                 reinterpret_cast<LPTHREAD_START_ROUTINE>(remote), memory, 0, nullptr);
-        if (thread) {
-            WaitForSingleObject(thread, static_cast<DWORD>(std::chrono::milliseconds(patience).count()));
-            GetExitCodeThread(thread, &result);
-            CloseHandle(thread);
-            ReadProcessMemory(program.handle(), memory, &block, sizeof block, nullptr);
-        }
-    }
-    if (memory)
-        VirtualFreeEx(program.handle(), memory, 0, MEM_RELEASE);
-    return result;
+    return ::callInProcess(program.handle(), program.id(), function, &block, sizeof block);
 }
 
 void* systemFunction(const char* dll, const char* name)

@@ -1,5 +1,6 @@
 // The window as designed, the button pressed by click, Space and Enter, and each way of closing it.
 #include "DriverHelpers.h"
+#include "CaptionOfItsOwn.h"
 
 #include <functional>
 #include <regex>
@@ -173,31 +174,6 @@ void clickAt(POINT place)
     inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     ASSERT_EQ(SendInput(3, inputs, sizeof(INPUT)), 3u);
 }
-
-// Under Wine the X window manager draws the caption, and a click there reaches the program only as
-// the manager's close request. While this lives, Wine draws the program's caption itself, as
-// Windows does, so a click on it goes through the window's own hit test and caption buttons.
-// (Wine reads its per-program settings here; on Windows the key means nothing.)
-class CaptionOfItsOwn {
-public:
-    CaptionOfItsOwn()
-    {
-        const std::string path = programPath();
-        m_key = "Software\\Wine\\AppDefaults\\" + path.substr(path.find_last_of("/\\") + 1);
-        HKEY key = nullptr;
-        if (RegCreateKeyExA(HKEY_CURRENT_USER, (m_key + "\\X11 Driver").c_str(), 0, nullptr, 0, KEY_SET_VALUE,
-                            nullptr, &key, nullptr) == ERROR_SUCCESS) {
-            RegSetValueExA(key, "Decorated", 0, REG_SZ, reinterpret_cast<const BYTE*>("N"), 2);
-            RegCloseKey(key);
-        }
-    }
-    ~CaptionOfItsOwn() { RegDeleteTreeA(HKEY_CURRENT_USER, m_key.c_str()); }
-    CaptionOfItsOwn(const CaptionOfItsOwn&) = delete;
-    CaptionOfItsOwn& operator=(const CaptionOfItsOwn&) = delete;
-
-private:
-    std::string m_key;
-};
 
 // The server's general log from a point on: the session opened on toko_1_3 and whether it ended.
 struct ShopSession {

@@ -1,25 +1,37 @@
 #include "ConnectionSettings.h"
 
-#include "Platform.h"
+#include <utility>
 
-CredentialOverrides takeCredentialOverrides()
+namespace {
+
+StartupAccount& account()
 {
-    CredentialOverrides overrides;
-    bool present = false;
-    std::string user = platform::environmentValue("TARSILO_DB_USER", &present);
-    if (present)
-        overrides.user = std::move(user);
-    std::string password = platform::takeEnvironmentValue("TARSILO_DB_PASSWORD", &present);
-    if (present)
-        overrides.password = std::move(password);
-    return overrides;
+    static StartupAccount theAccount;
+    return theAccount;
 }
 
-ConnectionSettings withCredentialOverrides(ConnectionSettings settings, const CredentialOverrides& overrides)
+} // namespace
+
+void useStartupAccount(StartupAccount startup)
 {
-    if (overrides.user)
-        settings.user = *overrides.user;
-    if (overrides.password)
-        settings.password = *overrides.password;
+    account() = std::move(startup);
+}
+
+ConnectionSettings withStartupAccount(ConnectionSettings settings)
+{
+    if (account().user)
+        settings.user = *account().user;
+    if (account().password)
+        settings.password = *account().password;
     return settings;
+}
+
+std::optional<std::string> takeOtherPasswordForm()
+{
+    return std::exchange(account().otherPasswordForm, std::nullopt);
+}
+
+void keepStartupPassword(const std::string& password)
+{
+    account().password = password;
 }

@@ -24,11 +24,18 @@ struct ConnectionSettings {
     bool sqlHourGlass = false;
 };
 
-// The account may be replaced without rebuilding: TARSILO_DB_USER and TARSILO_DB_PASSWORD, when set.
-struct CredentialOverrides {
+// The account the program was started with (TARSILO_DB_USER and TARSILO_DB_PASSWORD, where set),
+// read in main before anything else starts; every connection of the process logs in with it.
+struct StartupAccount {
     std::optional<std::string> user, password;
+    // The password's bytes as a client of the other character set sends them (an account made over
+    // latin1 hashes other bytes than one made over UTF-8): tried once, when the first login is
+    // refused as access denied.
+    std::optional<std::string> otherPasswordForm;
 };
-// Reads both; the password leaves the process's environment as it is read, so this is done once
-// and the result kept.
-CredentialOverrides takeCredentialOverrides();
-ConnectionSettings withCredentialOverrides(ConnectionSettings settings, const CredentialOverrides& overrides);
+void useStartupAccount(StartupAccount account);
+ConnectionSettings withStartupAccount(ConnectionSettings settings);
+// The other form, taken out: after the first login none is left to try.
+std::optional<std::string> takeOtherPasswordForm();
+// The form that logged in, for every later login.
+void keepStartupPassword(const std::string& password);

@@ -4,6 +4,9 @@
 #include "ClientLibrary.h"
 #include "EZSQLException.h"
 
+#include <optional>
+#include <string>
+
 namespace {
 
 constexpr int connectTimeoutOption = 0;            // MYSQL_OPT_CONNECT_TIMEOUT
@@ -11,6 +14,30 @@ constexpr unsigned long connectWithDatabase = 8;   // CLIENT_CONNECT_WITH_DB
 constexpr unsigned int defaultPort = 3306;
 constexpr int serverGoneError = 2006;              // CR_SERVER_GONE_ERROR
 constexpr int serverLostError = 2013;              // CR_SERVER_LOST
+constexpr int accessDeniedError = 1045;            // ER_ACCESS_DENIED_ERROR
+
+// One login: a handle connected with the settings' account, or the client's error raised with the
+// handle closed.
+MysqlHandle* logIn(const ClientLibrary& client, const ConnectionSettings& settings)
+{
+    MysqlHandle* handle = client.mysql_init(nullptr);
+    if (!handle)
+        throw EZSQLException("Cannot connect to SQL server", -1);
+    const unsigned int timeout = 0;
+    client.mysql_options(handle, connectTimeoutOption, &timeout);
+    if (!client.mysql_real_connect(handle, settings.hostName.c_str(), settings.user.c_str(),
+                                   settings.password.c_str(), settings.database.c_str(),
+                                   settings.port ? settings.port : defaultPort, nullptr, connectWithDatabase)) {
+        try {
+            CheckClientError(client, handle, "mysql_real_connect");
+            throw EZSQLException("Cannot connect to SQL server", -1);
+        } catch (...) {
+            client.mysql_close(handle);
+            throw;
+        }
+    }
+    return handle;
+}
 
 } // namespace
 
@@ -67,26 +94,19 @@ void TZConnection::Open()
     if (m_handle)
         return;
     const ClientLibrary& client = ClientLibrary::instance();
-    if (!m_credentials)
-        m_credentials = takeCredentialOverrides();
-    const ConnectionSettings settings = withCredentialOverrides(m_settings, *m_credentials);
-    MysqlHandle* handle = client.mysql_init(nullptr);
-    if (!handle)
-        throw EZSQLException("Cannot connect to SQL server", -1);
-    const unsigned int timeout = 0;
-    client.mysql_options(handle, connectTimeoutOption, &timeout);
-    if (!client.mysql_real_connect(handle, settings.hostName.c_str(), settings.user.c_str(),
-                                   settings.password.c_str(), settings.database.c_str(),
-                                   settings.port ? settings.port : defaultPort, nullptr, connectWithDatabase)) {
-        try {
-            CheckClientError(client, handle, "mysql_real_connect");
-            throw EZSQLException("Cannot connect to SQL server", -1);
-        } catch (...) {
-            client.mysql_close(handle);
+    ConnectionSettings settings = withStartupAccount(m_settings);
+    const std::optional<std::string> otherForm = takeOtherPasswordForm();   // the first login's only
+    try {
+        m_handle = logIn(client, settings);
+    } catch (const EZSQLException& error) {
+        if (!otherForm || error.errorCode() != accessDeniedError)
             throw;
-        }
+        // A password with letters outside ASCII, refused: the tool that made the account may have
+        // sent the server the other character set's bytes. Tried once, at start-up.
+        settings.password = *otherForm;
+        m_handle = logIn(client, settings);
+        keepStartupPassword(*otherForm);
     }
-    m_handle = handle;
     m_settings.connected = true;
 }
 

@@ -2,7 +2,6 @@
 
 #include "ConnectionSettings.h"
 
-#include <optional>
 #include <string>
 
 class ClientLibrary;
@@ -12,6 +11,7 @@ struct MysqlHandle;
 // wish; the connection opens when loading completes.
 // A command that finds the link to the server lost (server gone away, connection lost) closes the
 // connection, so the next command opens a new one; the failed command is not run again.
+// It logs in with the process's startup account where one was given (see ConnectionSettings.h).
 class TZConnection {
 public:
     TZConnection();
@@ -38,7 +38,6 @@ private:
                                         const char* unreported);
 
     ConnectionSettings m_settings;
-    std::optional<CredentialOverrides> m_credentials;   // read at the first open, kept for reopening
     MysqlHandle* m_handle = nullptr;
     bool m_loading = false;
     bool m_connectWanted = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // The calling convention of the MySQL client library's functions: __stdcall on Windows, which
@@ -33,12 +34,24 @@ int startupShowState();
 std::uintptr_t moduleOffset(const void* codeAddress);
 std::string moduleFileName(const void* codeAddress);
 
+// A setting as the server is to get it: on Windows read as wide characters and given in the ANSI
+// code page (the connection's character set), or in UTF-8 where that page lacks one of its letters;
+// elsewhere the bytes as given.
 std::string environmentValue(const char* name, bool* present = nullptr);
+
+// A secret in the bytes the server hashed when its account was made, which depend on the character
+// set of the tool that made it: `bytes` as environmentValue gives them, `otherForm` as a client of
+// the other character set sends them, where the two differ (only with letters outside ASCII). On
+// Windows the other of the ANSI code page and UTF-8; elsewhere, given UTF-8, the Western code page
+// 1252 (the server's latin1).
+struct SecretForms {
+    std::string bytes;
+    std::optional<std::string> otherForm;
+};
 // Reads a secret and removes it from the process's environment, its bytes wiped, so that no child
-// process and no dump of the environment block carries it. On Windows it is read as wide
-// characters and given in the ANSI code page (the connection's), or in UTF-8 where that page
-// cannot hold it.
-std::string takeEnvironmentValue(const char* name, bool* present = nullptr);
+// process and no dump of the environment block carries it. Removing a variable races with any other
+// thread reading the environment: called before any thread starts.
+SecretForms takeEnvironmentSecret(const char* name, bool* present = nullptr);
 
 #ifdef _WIN32
 // How the process looks for libraries once restrictLibrarySearch has run.

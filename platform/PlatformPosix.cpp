@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <iconv.h>
 #include <unistd.h>
 #include <vector>
 
@@ -25,6 +26,38 @@ constexpr int ownDependenciesFirst = RTLD_DEEPBIND;
 #else
 constexpr int ownDependenciesFirst = RTLD_DEEPBIND;
 #endif
+
+bool isAscii(const std::string& text)
+{
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// UTF-8 text in the Western code page 1252, as a client of the server's latin1 sends it; nothing
+// for ASCII (the same bytes), for bytes that are no UTF-8, or for letters that page lacks.
+std::optional<std::string> westernFormOf(const std::string& utf8)
+{
+    if (isAscii(utf8))
+        return std::nullopt;
+    const iconv_t converter = iconv_open("CP1252", "UTF-8");
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        return std::nullopt;
+    std::string western(utf8.size(), '\0');   // never longer than its UTF-8
+    char* in = const_cast<char*>(utf8.data());
+    size_t inLeft = utf8.size();
+    char* out = western.data();
+    size_t outLeft = western.size();
+    const bool converted = iconv(converter, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1) && inLeft == 0;
+    iconv_close(converter);
+    western.resize(western.size() - outLeft);
+    if (converted)
+        return western;
+    explicit_bzero(western.data(), western.size());
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -102,7 +135,7 @@ std::string environmentValue(const char* name, bool* present)
     return value ? value : "";
 }
 
-std::string takeEnvironmentValue(const char* name, bool* present)
+SecretForms takeEnvironmentSecret(const char* name, bool* present)
 {
     const size_t nameLength = std::strlen(name);
     std::vector<char*> entries;   // "NAME=value", as getenv finds the first
@@ -113,14 +146,16 @@ std::string takeEnvironmentValue(const char* name, bool* present)
     if (present)
         *present = !entries.empty();
     if (entries.empty())
-        return std::string();
-    std::string value(entries.front() + nameLength + 1);
+        return {};
+    SecretForms secret;
+    secret.bytes = entries.front() + nameLength + 1;
+    secret.otherForm = westernFormOf(secret.bytes);
     unsetenv(name);
     // unsetenv drops only the pointers: the bytes stay where exec put them, which
     // /proc/<pid>/environ and a core dump show.
     for (char* entry : entries)
         explicit_bzero(entry, std::strlen(entry));
-    return value;
+    return secret;
 }
 
 } // namespace platform

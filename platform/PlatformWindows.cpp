@@ -74,6 +74,53 @@ HMODULE loadFrom(const std::wstring& path)
     return LoadLibraryExW(path.c_str(), nullptr, loadFlags());
 }
 
+// The value of an environment variable (ASCII name) as the system holds it, in wide characters: the
+// C run-time's getenv gives the ANSI code page's best fit, another letter where that page lacks one.
+std::wstring wideEnvironmentValue(const char* name, bool* present)
+{
+    const std::wstring wideName(name, name + std::strlen(name));
+    std::vector<wchar_t> buffer(64);
+    SetLastError(ERROR_SUCCESS);
+    DWORD length = GetEnvironmentVariableW(wideName.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+    while (length >= buffer.size()) {
+        SecureZeroMemory(buffer.data(), buffer.size() * sizeof(wchar_t));
+        buffer.resize(length + 1);
+        length = GetEnvironmentVariableW(wideName.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+    }
+    const bool found = length > 0 || GetLastError() != ERROR_ENVVAR_NOT_FOUND;
+    if (present)
+        *present = found;
+    std::wstring value(buffer.data(), found ? length : 0);
+    SecureZeroMemory(buffer.data(), buffer.size() * sizeof(wchar_t));
+    return value;
+}
+
+// The text in the code page; empty where the page cannot hold it whole (lossy) or refuses the flags.
+std::string inCodePage(UINT codePage, DWORD flags, const std::wstring& text, BOOL* lossy = nullptr)
+{
+    const int wideLength = static_cast<int>(text.size());
+    const int size = WideCharToMultiByte(codePage, flags, text.data(), wideLength, nullptr, 0, nullptr, lossy);
+    std::string bytes(static_cast<size_t>(size > 0 ? size : 0), '\0');
+    if (size > 0)
+        WideCharToMultiByte(codePage, flags, text.data(), wideLength, bytes.data(), size, nullptr, nullptr);
+    return bytes;
+}
+
+// The bytes the server compares: the ANSI code page's, as the connection's character set is; a text
+// that page cannot hold can only have been set in UTF-8. Code pages that take no flags (UTF-8
+// itself among them) refuse the first call.
+std::string connectionBytesOf(const std::wstring& text)
+{
+    if (text.empty())
+        return std::string();
+    BOOL lossy = FALSE;
+    std::string bytes = inCodePage(CP_ACP, WC_NO_BEST_FIT_CHARS, text, &lossy);
+    if (!bytes.empty() && !lossy)
+        return bytes;
+    SecureZeroMemory(bytes.data(), bytes.size());
+    return inCodePage(CP_UTF8, 0, text);
+}
+
 } // namespace
 
 namespace platform {
@@ -194,53 +241,33 @@ std::string moduleFileName(const void* codeAddress)
 
 std::string environmentValue(const char* name, bool* present)
 {
-    const char* value = std::getenv(name);
-    if (present)
-        *present = value != nullptr;
-    return value ? value : "";
+    std::wstring value = wideEnvironmentValue(name, present);
+    const std::string bytes = connectionBytesOf(value);
+    SecureZeroMemory(value.data(), value.size() * sizeof(wchar_t));
+    return bytes;
 }
 
-std::string takeEnvironmentValue(const char* name, bool* present)
+SecretForms takeEnvironmentSecret(const char* name, bool* present)
 {
-    const std::wstring wideName(name, name + std::strlen(name));   // ASCII names
-    std::vector<wchar_t> buffer(64);
-    SetLastError(ERROR_SUCCESS);
-    DWORD length = GetEnvironmentVariableW(wideName.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
-    while (length >= buffer.size()) {
-        buffer.resize(length + 1);
-        length = GetEnvironmentVariableW(wideName.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
-    }
-    const bool found = length > 0 || GetLastError() != ERROR_ENVVAR_NOT_FOUND;
+    bool found = false;
+    std::wstring value = wideEnvironmentValue(name, &found);
     if (present)
         *present = found;
     if (!found)
-        return std::string();
-
-    // The bytes the server compares: the ANSI code page's, as the connection's character set is;
-    // a password that page cannot hold can only have been set in UTF-8.
-    // Code pages that take no flags (UTF-8 itself among them) refuse the first call.
-    BOOL lossy = FALSE;
-    UINT codePage = CP_ACP;
-    DWORD flags = WC_NO_BEST_FIT_CHARS;
-    const int wideLength = static_cast<int>(length);
-    int size = WideCharToMultiByte(codePage, flags, buffer.data(), wideLength, nullptr, 0, nullptr, &lossy);
-    if (size == 0 || lossy) {
-        codePage = CP_UTF8;
-        flags = 0;
-        size = WideCharToMultiByte(codePage, flags, buffer.data(), wideLength, nullptr, 0, nullptr, nullptr);
-    }
-    std::string value(static_cast<size_t>(size), '\0');
-    if (size > 0)
-        WideCharToMultiByte(codePage, flags, buffer.data(), wideLength, value.data(), size, nullptr, nullptr);
-    SecureZeroMemory(buffer.data(), buffer.size() * sizeof(wchar_t));
+        return {};
+    SecretForms secret;
+    secret.bytes = connectionBytesOf(value);
+    if (std::string utf8 = inCodePage(CP_UTF8, 0, value); utf8 != secret.bytes)
+        secret.otherForm = std::move(utf8);
+    SecureZeroMemory(value.data(), value.size() * sizeof(wchar_t));
 
     // The C run-time keeps a copy of its own, which _putenv frees (wiped first); the system's block
     // is what a child process gets.
     if (char* copy = std::getenv(name))
         SecureZeroMemory(copy, std::strlen(copy));
     _putenv((std::string(name) + "=").c_str());
-    SetEnvironmentVariableW(wideName.c_str(), nullptr);
-    return value;
+    SetEnvironmentVariableW(std::wstring(name, name + std::strlen(name)).c_str(), nullptr);
+    return secret;
 }
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include "ShopConnectionSettings.h"
 #include "TestEnvironment.h"
 
+#include "AccountFromEnvironment.h"
 #include "ClientError.h"
 #include "ClientLibrary.h"
 #include "EZSQLException.h"
@@ -31,12 +32,14 @@ protected:
     {
         unsetTestEnvironment("TARSILO_DB_USER");
         unsetTestEnvironment("TARSILO_DB_PASSWORD");
+        useStartupAccount({});
         recording::reset();
     }
     void TearDown() override
     {
         unsetTestEnvironment("TARSILO_DB_USER");
         unsetTestEnvironment("TARSILO_DB_PASSWORD");
+        useStartupAccount({});
     }
 
     // Opens as the window does: Connected recorded while loading, the connect when loading completes.
@@ -123,6 +126,7 @@ TEST_F(ClientCalls, CredentialSettingsReachTheConnectCall)
         if ((c.user && !setTestEnvironment("TARSILO_DB_USER", *c.user))
             || (c.password && !setTestEnvironment("TARSILO_DB_PASSWORD", *c.password)))
             continue;   // a value this system cannot hold in its environment
+        useStartupAccount(takeAccountFromEnvironment());   // as main does
         recording::reset();
         TZConnection connection;
         load(connection);
@@ -131,24 +135,129 @@ TEST_F(ClientCalls, CredentialSettingsReachTheConnectCall)
     }
 }
 
-// Read once: gone from the environment a child process gets, kept for the connection's next open.
+// Read once, as main reads it: gone from the environment a child process gets, kept for the
+// connection's next open and for every other connection of the process.
 TEST_F(ClientCalls, PasswordLeavesTheEnvironmentAndStaysForReopening)
 {
     ASSERT_TRUE(setTestEnvironment("TARSILO_DB_PASSWORD", "rahasia"));
+    useStartupAccount(takeAccountFromEnvironment());
+    EXPECT_EQ(std::getenv("TARSILO_DB_PASSWORD"), nullptr);
+    EXPECT_FALSE(childSeesEnvironment("TARSILO_DB_PASSWORD"));
     const std::string withPassword =
         "mysql_real_connect(H, \"localhost\", \"root\", \"rahasia\", \"toko_1_3\", 3306, NULL, 8)";
     TZConnection connection;
     load(connection);
     ASSERT_EQ(recording::calls().size(), 3u);
     EXPECT_EQ(recording::calls()[2], withPassword);
-    EXPECT_EQ(std::getenv("TARSILO_DB_PASSWORD"), nullptr);
-    EXPECT_FALSE(childSeesEnvironment("TARSILO_DB_PASSWORD"));
 
     connection.Close();
     recording::reset();
     connection.Open();
     ASSERT_EQ(recording::calls().size(), 3u);
     EXPECT_EQ(recording::calls()[2], withPassword);
+
+    recording::reset();
+    TZConnection second;
+    load(second);
+    ASSERT_EQ(recording::calls().size(), 3u);
+    EXPECT_EQ(recording::calls()[2], withPassword) << "a second connection";
+}
+
+Calls openCallsWith(const std::string& password)
+{
+    return {"mysql_init(NULL)", "mysql_options(H, 0, &0)",
+            "mysql_real_connect(H, \"localhost\", \"root\", \"" + password + "\", \"toko_1_3\", 3306, NULL, 8)"};
+}
+
+const Calls refusedConnectCalls = {"mysql_error(H)", "mysql_errno(H)", "mysql_close(H)"};
+const std::string westernForm = "kaf\xe9" "123";       // kafe-acute 123 in latin1 (code page 1252)
+const std::string utf8Form = "kaf\xc3\xa9" "123";     // the same in UTF-8
+
+Calls joined(std::initializer_list<Calls> parts)
+{
+    Calls all;
+    for (const Calls& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// The one departure from the designed calls, on this failure path only: a password with letters
+// outside ASCII that the server refuses as access denied is sent once more in its other byte form.
+TEST_F(ClientCalls, RefusedPasswordIsTriedOnceMoreInItsOtherForm)
+{
+    const struct {
+        const char* name;
+        std::optional<std::string> otherForm;   // as platform::takeEnvironmentSecret gives it
+        unsigned int refusal;
+        std::string accepted;
+        Calls expected;
+        bool loggedIn;
+    } cases[] = {
+        {"the other form logs in", utf8Form, 1045, utf8Form,
+         joined({openCallsWith(westernForm), refusedConnectCalls, openCallsWith(utf8Form)}), true},
+        {"the usual form logs in", utf8Form, 1045, westernForm, openCallsWith(westernForm), true},
+        {"both refused: one more attempt only", utf8Form, 1045, "anders",
+         joined({openCallsWith(westernForm), refusedConnectCalls, openCallsWith(utf8Form), refusedConnectCalls}), false},
+        {"refused for another reason", utf8Form, 1049, utf8Form,
+         joined({openCallsWith(westernForm), refusedConnectCalls}), false},
+        {"no other form (ASCII, or letters one form lacks)", std::nullopt, 1045, utf8Form,
+         joined({openCallsWith(westernForm), refusedConnectCalls}), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        useStartupAccount({std::nullopt, westernForm, c.otherForm});
+        recording::reset();
+        recording::script().acceptedPassword = c.accepted.c_str();
+        recording::script().errorNumber = c.refusal;
+        recording::script().errorMessage = "Access denied for user 'root'@'localhost' (using password: YES)";
+        TZConnection connection;
+        try {
+            load(connection);
+            EXPECT_TRUE(c.loggedIn) << "logged in";
+        } catch (const EZSQLException& error) {
+            EXPECT_FALSE(c.loggedIn) << error.what();
+            EXPECT_EQ(error.errorCode(), static_cast<int>(c.refusal));
+        }
+        EXPECT_EQ(recording::calls(), c.expected);
+        EXPECT_EQ(connection.connected(), c.loggedIn);
+    }
+}
+
+// The other form is tried at the first login of the process only; later logins (a reopen after a
+// lost link, another connection) send the form that logged in, once.
+TEST_F(ClientCalls, LaterLoginsSendTheFormThatLoggedInOnce)
+{
+    struct Case {
+        const char* name;
+        std::string firstAccepted;   // the form the first login ends with
+    };
+    for (const Case& c : {Case{"the other form logged in", utf8Form}, Case{"the usual form logged in", westernForm}}) {
+        SCOPED_TRACE(c.name);
+        useStartupAccount({std::nullopt, westernForm, utf8Form});
+        recording::reset();
+        recording::script().acceptedPassword = c.firstAccepted.c_str();
+        recording::script().errorNumber = 1045;
+        recording::script().errorMessage = "Access denied for user 'root'@'localhost' (using password: YES)";
+        TZConnection connection;
+        load(connection);
+        ASSERT_TRUE(connection.connected());
+        connection.Close();
+
+        recording::calls().clear();
+        connection.Open();
+        EXPECT_EQ(recording::calls(), openCallsWith(c.firstAccepted)) << "reopened";
+        recording::calls().clear();
+        TZConnection second;
+        load(second);
+        EXPECT_EQ(recording::calls(), openCallsWith(c.firstAccepted)) << "a second connection";
+
+        // The password changed on the server meanwhile: refused, and not tried in another form.
+        second.Close();
+        recording::script().acceptedPassword = "berubah";
+        recording::calls().clear();
+        EXPECT_THROW(second.Open(), EZSQLException);
+        EXPECT_EQ(recording::calls(), joined({openCallsWith(c.firstAccepted), refusedConnectCalls}));
+    }
 }
 
 TEST_F(ClientCalls, FailedConnectRaisesAndClosesTheHandleFirst)

@@ -2,6 +2,7 @@
 
 #include "Platform.h"
 
+#include <cstring>
 #include <string>
 
 namespace recording {
@@ -78,7 +79,9 @@ void* CLIENT_CALL mysql_real_connect(void* handle, const char* host, const char*
     record("mysql_real_connect(" + handleName(handle) + ", " + text(host) + ", " + text(user) + ", " + text(passwd)
            + ", " + text(db) + ", " + std::to_string(port) + ", " + text(unixSocket) + ", "
            + std::to_string(clientFlag) + ")");
-    return script().connectSucceeds ? handle : nullptr;
+    const char* accepted = script().acceptedPassword;
+    const bool passwordAccepted = !accepted || (passwd && std::strcmp(passwd, accepted) == 0);
+    return script().connectSucceeds && passwordAccepted ? handle : nullptr;
 }
 
 int CLIENT_CALL mysql_query(void* handle, const char* statement)

@@ -10,6 +10,7 @@ namespace recording {
 struct Script {
     bool initSucceeds = true;
     bool connectSucceeds = true;
+    const char* acceptedPassword = nullptr;   // non-null: a connect succeeds with this password only
     int queryResult = 0;              // non-zero: mysql_query fails
     bool queryGivesResultSet = false;
     unsigned long long rowCount = 0;

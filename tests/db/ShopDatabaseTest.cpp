@@ -2,6 +2,7 @@
 #include "TestDatabase.h"
 #include "TestEnvironment.h"
 
+#include "AccountFromEnvironment.h"
 #include "EZSQLException.h"
 #include "TZConnection.h"
 #include "TZQuery.h"
@@ -25,6 +26,7 @@ protected:
     {
         unsetTestEnvironment("TARSILO_DB_USER");
         unsetTestEnvironment("TARSILO_DB_PASSWORD");
+        useStartupAccount({});
         admin.execute("drop database if exists toko_1_3");
         admin.execute("create database toko_1_3");
         createTable("urlserver varchar(100)");
@@ -33,6 +35,7 @@ protected:
     {
         unsetTestEnvironment("TARSILO_DB_USER");
         unsetTestEnvironment("TARSILO_DB_PASSWORD");
+        useStartupAccount({});
         admin.execute("drop database if exists toko_1_3");
     }
 
@@ -64,6 +67,69 @@ protected:
     AdminConnection admin;
     const std::string host = admin.clientHost();
 };
+
+// An account made over a connection of the given character set, name and password in its bytes, as
+// a tool of that set makes it; dropped at the end.
+class MadeAccount {
+public:
+    MadeAccount(const std::string& name, const std::string& host, const std::string& characterSet,
+                const std::string& password)
+        : m_account("'" + name + "'@'" + host + "'"), m_characterSet(characterSet)
+    {
+        AdminConnection maker;
+        maker.execute("set names " + characterSet);
+        maker.execute("drop user if exists " + m_account);
+        maker.execute("create user " + m_account + " identified by '" + password + "'");
+        maker.execute("grant select, update on toko_1_3.* to " + m_account);
+    }
+    ~MadeAccount()
+    {
+        AdminConnection dropper;
+        dropper.execute("set names " + m_characterSet);
+        dropper.execute("drop user if exists " + m_account);
+    }
+    MadeAccount(const MadeAccount&) = delete;
+    MadeAccount& operator=(const MadeAccount&) = delete;
+
+private:
+    std::string m_account, m_characterSet;
+};
+
+// The logins the server refused for the user since the log was marked.
+int refusalsOf(const GeneralLog& log, const std::string& user)
+{
+    int refusals = 0;
+    for (const LogEntry& entry : log.entries()) {
+        if (entry.command == "Connect" && entry.argument.rfind("Access denied for user '" + user + "'@", 0) == 0)
+            ++refusals;
+    }
+    return refusals;
+}
+
+// The logins of the account on the shop database that the server let in since the log was marked:
+// each ran the press's statement.
+int loginsOf(const GeneralLog& log, const std::string& account)
+{
+    const std::vector<LogEntry> entries = log.entries();
+    int logins = 0;
+    for (const LogEntry& connect : entries) {
+        if (connect.command != "Connect" || connect.argument.rfind(account + " on toko_1_3 ", 0) != 0)
+            continue;
+        for (const LogEntry& entry : entries) {
+            if (entry.threadId == connect.threadId && entry.command == "Query") {
+                ++logins;
+                break;
+            }
+        }
+    }
+    return logins;
+}
+
+#ifdef _WIN32
+constexpr bool sendsUtf8First = false;   // the ANSI code page's bytes, the connection's character set
+#else
+constexpr bool sendsUtf8First = true;    // the bytes as given, UTF-8 here
+#endif
 
 TEST_F(ShopDatabase, ServerSeesTheConnectOnTheShopDatabaseThenOnlyTheUpdate)
 {
@@ -238,6 +304,7 @@ TEST_F(ShopDatabase, CredentialSettingsChooseTheAccount)
         if ((c.user && !setTestEnvironment("TARSILO_DB_USER", *c.user))
             || (c.password && !setTestEnvironment("TARSILO_DB_PASSWORD", *c.password)))
             continue;   // a value this system cannot hold in its environment
+        useStartupAccount(takeAccountFromEnvironment());   // as main does
         admin.execute("update toko_1_3.setup_perusahaan set urlserver = null");
         GeneralLog log;
 
@@ -261,6 +328,114 @@ TEST_F(ShopDatabase, CredentialSettingsChooseTheAccount)
         if (c.password) {
             EXPECT_EQ(log.text().find(*c.password), std::string::npos) << "the password reached the log";
         }
+    }
+}
+
+// The account is read once, as main reads it, and every connection of the process logs in with it:
+// a second one too, though the password has long left the environment.
+TEST_F(ShopDatabase, EveryConnectionOfTheProcessLogsInWithTheStartupAccount)
+{
+    const MadeAccount kasir("tarsilo_kasir", host, "utf8mb4", "Rahasia-Kasir-77");
+    insertRow("01", "Toko Maju", "NULL");
+    ASSERT_TRUE(setTestEnvironment("TARSILO_DB_USER", "tarsilo_kasir"));
+    ASSERT_TRUE(setTestEnvironment("TARSILO_DB_PASSWORD", "Rahasia-Kasir-77"));
+    useStartupAccount(takeAccountFromEnvironment());
+    GeneralLog log;
+    for (const char* which : {"first", "second"}) {
+        SCOPED_TRACE(which);
+        TZConnection connection;
+        TZQuery tbarang(&connection);
+        EXPECT_NO_THROW(loadAndPress(connection, tbarang));
+        EXPECT_TRUE(connection.connected());
+    }
+    EXPECT_EQ(loginsOf(log, "tarsilo_kasir@" + host), 2) << log.text();
+    EXPECT_EQ(refusalsOf(log, "tarsilo_kasir"), 0) << log.text();
+}
+
+// The server hashes the bytes it was given, so an account made by a tool of latin1 and one made by
+// a tool of UTF-8 with the same accented password hold two passwords. Both log in: a password with
+// letters outside ASCII that is refused is sent once more in its other form, and never more.
+TEST_F(ShopDatabase, AccentedPasswordsLogInWhicheverCharacterSetMadeTheAccount)
+{
+    const std::string kafeWestern = "kaf\xe9" "123";     // kafe-acute 123 in latin1
+    const std::string kafe = "kaf\xc3\xa9" "123";        // the same in UTF-8
+    const std::string breve = "sandi\xc4\x9f" "1";       // g-breve: no letter of code page 1252
+    struct Case {
+        const char* name;
+        const char* madeOver;
+        std::string madeWith;   // the password's bytes in that character set
+        std::string given;      // TARSILO_DB_PASSWORD, typed as UTF-8
+        bool logsIn;
+        int refusals;           // refused logins the server logs
+    };
+    const Case cases[] = {
+        {"made over latin1", "latin1", kafeWestern, kafe, true, sendsUtf8First ? 1 : 0},
+        {"made over UTF-8", "utf8mb4", kafe, kafe, true, sendsUtf8First ? 0 : 1},
+        {"wrong accented password, account made over UTF-8", "utf8mb4", kafe, "kaf\xc3\xa9" "124", false, 2},
+        {"wrong accented password, account made over latin1", "latin1", kafeWestern, "kaf\xc3\xa9" "124", false, 2},
+        {"a letter code page 1252 lacks", "utf8mb4", breve, breve, true, 0},
+        {"wrong, with a letter code page 1252 lacks", "utf8mb4", breve, "sandi\xc4\x9f" "2", false, 1},
+        {"ASCII password", "utf8mb4", "kafe123", "kafe123", true, 0},
+        {"wrong ASCII password", "utf8mb4", "kafe123", "kafe124", false, 1},
+    };
+    insertRow("01", "Toko Maju", "NULL");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MadeAccount account("tarsilo_kafe", host, c.madeOver, c.madeWith);
+        ASSERT_TRUE(setTestEnvironment("TARSILO_DB_USER", "tarsilo_kafe"));
+        ASSERT_TRUE(setTestEnvironment("TARSILO_DB_PASSWORD", c.given));
+        useStartupAccount(takeAccountFromEnvironment());
+        GeneralLog log;
+        TZConnection connection;
+        TZQuery tbarang(&connection);
+        try {
+            loadAndPress(connection, tbarang);
+            EXPECT_TRUE(c.logsIn) << "logged in";
+        } catch (const EZSQLException& error) {
+            EXPECT_FALSE(c.logsIn) << error.what();
+            EXPECT_EQ(error.what(), "Transaksi gagal : Access denied for user 'tarsilo_kafe'@'" + host
+                                        + "' (using password: YES)");
+        }
+        EXPECT_EQ(connection.connected(), c.logsIn);
+        EXPECT_EQ(refusalsOf(log, "tarsilo_kafe"), c.refusals) << log.text();
+        EXPECT_EQ(loginsOf(log, "tarsilo_kafe@" + host), c.logsIn ? 1 : 0) << log.text();
+    }
+}
+
+// A user name outside ASCII reaches the server as its letters: in the connection's character set
+// (on Windows the ANSI code page's, read from the environment as Unicode), never as the code page's
+// nearest letters, which would name another account.
+TEST_F(ShopDatabase, AccountNamesOutsideAsciiNameTheirOwnAccount)
+{
+    const std::string password = "Sandi-Toko-5";
+    const MadeAccount accented("kasir_\xc3\xb1\xc3\xa9", host, "utf8mb4", password);   // kasir_n-tilde e-acute
+    const MadeAccount breve("kasir\xc4\x9f", host, "utf8mb4", password);
+    const MadeAccount plain("kasirg", host, "utf8mb4", password);
+    insertRow("01", "Toko Maju", "NULL");
+    struct Case {
+        std::string user;
+        bool logsIn;
+    };
+    // Code page 1252 lacks g-breve, and its best fit is g: on Windows the name reaches no account,
+    // the server reading the connection's latin1.
+    const Case cases[] = {{"kasir_\xc3\xb1\xc3\xa9", true}, {"kasir\xc4\x9f", sendsUtf8First}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user);
+        ASSERT_TRUE(setTestEnvironment("TARSILO_DB_USER", c.user));
+        ASSERT_TRUE(setTestEnvironment("TARSILO_DB_PASSWORD", password));
+        useStartupAccount(takeAccountFromEnvironment());
+        GeneralLog log;
+        TZConnection connection;
+        TZQuery tbarang(&connection);
+        try {
+            loadAndPress(connection, tbarang);
+            EXPECT_TRUE(c.logsIn) << "logged in";
+        } catch (const EZSQLException& error) {
+            EXPECT_FALSE(c.logsIn) << error.what();
+            EXPECT_EQ(error.errorCode(), 1045);
+        }
+        EXPECT_EQ(loginsOf(log, "kasirg@" + host), 0) << "logged in as kasirg";
+        EXPECT_EQ(loginsOf(log, c.user + "@" + host), c.logsIn ? 1 : 0) << log.text();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #ifdef _WIN32
 #include <windows.h>
@@ -9,11 +10,18 @@
 
 // Setting environment variables from a test, on POSIX systems and on Windows alike.
 
+// The value in UTF-8: on Windows set as wide characters, as a command prompt sets what is typed.
 // False where the system cannot hold the value: Windows keeps no empty variables.
 inline bool setTestEnvironment(const char* name, const std::string& value)
 {
 #ifdef _WIN32
-    return !value.empty() && _putenv_s(name, value.c_str()) == 0;
+    if (value.empty())
+        return false;
+    std::wstring wide(value.size(), L'\0');
+    wide.resize(MultiByteToWideChar(CP_UTF8, 0, value.data(), static_cast<int>(value.size()), wide.data(),
+                                    static_cast<int>(wide.size())));
+    const std::wstring wideName(name, name + std::strlen(name));
+    return _wputenv_s(wideName.c_str(), wide.c_str()) == 0;
 #else
     return setenv(name, value.c_str(), 1) == 0;
 #endif

@@ -1,3 +1,4 @@
+#include "AccountFromEnvironment.h"
 #include "EZSQLException.h"
 #include "FormDefinition.h"
 #include "TZConnection.h"
@@ -19,6 +20,7 @@ protected:
     {
         // Never a server that happens to listen on 3306: the tests drop and create toko_1_3.
         ASSERT_NE(std::getenv("TARSILO_TEST_SERVER_DIR"), nullptr) << "run the tests through scripts/test-windows";
+        useStartupAccount({});
         ConnectionSettings admin = form1Definition().connection;
         admin.database.clear();
         TZConnection connection;
@@ -28,6 +30,10 @@ protected:
         connection.executeCommand("create table toko_1_3.setup_perusahaan"
                                   " (kode varchar(10) primary key, urlserver varchar(200))");
         connection.executeCommand("insert into toko_1_3.setup_perusahaan values ('B-01', ''), ('B-02', 'http://old')");
+    }
+    void TearDown() override
+    {
+        useStartupAccount({});
     }
 
     static void openLikeTheWindow(TZConnection& connection, ConnectionSettings settings = form1Definition().connection)
@@ -93,7 +99,7 @@ std::string inCodePage(const std::wstring& text, UINT codePage)
 
 // A password outside ASCII logs in: set by a client of the ANSI code page (latin1, as the
 // connection's character set is), or, where that page has no such letter, by a UTF-8 client.
-// Once read it is gone from the environment a child process would get.
+// Once read, as main reads it, it is gone from the environment a child process would get.
 TEST_F(WindowsClient, NonAsciiPasswordLogsInAndLeavesTheEnvironment)
 {
     ASSERT_EQ(GetACP(), 1252u) << "the cases assume the Western ANSI code page";
@@ -107,6 +113,7 @@ TEST_F(WindowsClient, NonAsciiPasswordLogsInAndLeavesTheEnvironment)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.names);
+        useStartupAccount({});   // root, for making the account
         {
             ConnectionSettings admin = form1Definition().connection;
             admin.database.clear();
@@ -119,6 +126,7 @@ TEST_F(WindowsClient, NonAsciiPasswordLogsInAndLeavesTheEnvironment)
         }
         ASSERT_EQ(_wputenv(L"TARSILO_DB_USER=pemilik"), 0);
         ASSERT_EQ(_wputenv((L"TARSILO_DB_PASSWORD=" + c.password).c_str()), 0);
+        useStartupAccount(takeAccountFromEnvironment());
 
         TZConnection ZConnection1;
         try {

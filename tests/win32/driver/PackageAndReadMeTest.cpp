@@ -2,8 +2,10 @@
 // types them.
 #include "DriverHelpers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -107,8 +109,8 @@ std::vector<std::string> linesOfFile(const std::wstring& path)
     return lines;
 }
 
-// Every run of lines that are a command prompt's commands for the program: set "TARSILO_DB_...=..."
-// and tarsilo.exe, written indented.
+// Every run of lines that are a command prompt's commands for the program: set "TARSILO_DB_...=...",
+// set /p "TARSILO_DB_...=..." and tarsilo.exe, written indented.
 std::vector<std::vector<std::string>> commandBlocksOf(const std::vector<std::string>& lines)
 {
     std::vector<std::vector<std::string>> blocks;
@@ -116,7 +118,9 @@ std::vector<std::vector<std::string>> commandBlocksOf(const std::vector<std::str
     for (const std::string& line : lines) {
         const std::size_t start = line.find_first_not_of(' ');
         const std::string command = start == std::string::npos ? std::string() : line.substr(start);
-        const bool isCommand = start > 0 && (command.rfind("set \"TARSILO_DB_", 0) == 0 || command == "tarsilo.exe");
+        const bool isCommand = start > 0
+            && (command.rfind("set \"TARSILO_DB_", 0) == 0 || command.rfind("set /p \"TARSILO_DB_", 0) == 0
+                || command == "tarsilo.exe");
         if (isCommand && !inBlock)
             blocks.emplace_back();
         if (isCommand)
@@ -126,15 +130,60 @@ std::vector<std::vector<std::string>> commandBlocksOf(const std::vector<std::str
     return blocks;
 }
 
-// The value a line set "NAME=value" gives NAME.
-std::string valueSetFor(const std::vector<std::string>& commands, const std::string& name)
+// The value a line set "NAME=value" gives NAME, or with set /p the prompt it shows before it reads
+// the value typed.
+std::string valueSetFor(const std::vector<std::string>& commands, const std::string& name,
+                        const std::string& set = "set ")
 {
-    const std::string start = "set \"" + name + "=";
+    const std::string start = set + "\"" + name + "=";
     for (const std::string& command : commands) {
         if (command.rfind(start, 0) == 0 && command.back() == '"')
             return command.substr(start.size(), command.size() - start.size() - 1);
     }
     return {};
+}
+
+std::string inCodePage(const std::wstring& text, UINT codePage)
+{
+    std::string bytes(text.size() * 4, '\0');
+    bytes.resize(WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
+                                     static_cast<int>(bytes.size()), nullptr, nullptr));
+    return bytes;
+}
+
+// The account's logins since the offset of the server's general query log: the refused ones, the
+// sessions that ran the update, and the log's lines of them.
+struct Logins {
+    int refused = 0;
+    int updated = 0;
+    std::vector<std::string> lines;
+};
+
+Logins loginsOf(const std::string& logPath, std::streamoff from, const std::string& user)
+{
+    static const std::regex entry(R"(^(?:\d{6}\s+\d{1,2}:\d\d:\d\d)?\s+(\d+) (\w[\w ]*?)\t(.*)$)");
+    const std::string update = UpdateUrlStatement().substr(0, UpdateUrlStatement().size() - 1);
+    std::ifstream log(logPath, std::ios::binary);
+    log.seekg(from);
+    Logins logins;
+    std::vector<std::string> sessions;   // the thread ids of the account's connects
+    for (std::string line; std::getline(log, line);) {
+        std::smatch match;
+        if (!std::regex_match(line, match, entry))
+            continue;
+        const std::string thread = match[1], command = match[2], argument = match[3];
+        const bool ofTheAccount = std::find(sessions.begin(), sessions.end(), thread) != sessions.end();
+        if (command == "Connect" && argument.rfind(user + "@", 0) == 0)
+            sessions.push_back(thread);
+        else if (command == "Connect" && argument.rfind("Access denied for user '" + user + "'@", 0) == 0)
+            ++logins.refused;
+        else if (!ofTheAccount || !(command == "Query" && argument == update))
+            continue;
+        else
+            ++logins.updated;
+        logins.lines.push_back(line);
+    }
+    return logins;
 }
 
 // A visible main window of a process started from the given file.
@@ -163,6 +212,15 @@ HWND mainWindowOfProgram(const std::wstring& path, DWORD* processId)
 // Runs with the unpacked package (TARSILO_WIN32_EXE): its read-me beside its tarsilo.exe.
 class Win32ShellPackage : public Win32Shell {};
 
+// Typed at the read-me's set /p line. Each of the first ones cmd took apart in a set "...=..."
+// command: a space, &, %, ^, !, a quote, a trailing space, a quote before & (which ended the value),
+// a variable's name between % (which cmd expanded). The last is accented, its account made over
+// UTF-8, as today's mysql client makes it, where tarsilo.exe sends the ANSI code page's bytes first.
+const wchar_t* const typedPasswords[] = {
+    L"toko maju 99", L"Maju&Jaya", L"100%Aman", L"Top^2024", L"Toko!2024!", L"ab\"cd", L"sandi ",
+    L"a%OS%b", L"x\"y&z", L"kaf\u00e9" L"123",
+};
+
 TEST_F(Win32ShellPackage, ReadMeCommandLinesStartTheProgramWithTheAccountTheyName)
 {
     const std::wstring unpacked = folderOf(programPathW());
@@ -173,15 +231,13 @@ TEST_F(Win32ShellPackage, ReadMeCommandLinesStartTheProgramWithTheAccountTheyNam
     const std::vector<std::string>& commands = blocks.front();
     ASSERT_EQ(commands.back(), "tarsilo.exe");
     const std::string user = valueSetFor(commands, "TARSILO_DB_USER");
-    const std::string password = valueSetFor(commands, "TARSILO_DB_PASSWORD");
+    const std::string asked = valueSetFor(commands, "TARSILO_DB_PASSWORD", "set /p ");
     ASSERT_FALSE(user.empty());
-    ASSERT_FALSE(password.empty());
     ASSERT_NE(user, "root") << "the lines must show another account than the program's own";
+    ASSERT_FALSE(asked.empty()) << "the password is not read with set /p";
+    EXPECT_EQ(valueSetFor(commands, "TARSILO_DB_PASSWORD"), "") << "a password written in a set command";
 
-    // The account the lines name, with its password; the package's files in a folder a shop might name.
-    admin("drop user if exists '" + user + "'@'%'");
-    admin("create user '" + user + "'@'%' identified by '" + password + "'");
-    admin("grant select, update on toko_1_3.* to '" + user + "'@'%'");
+    // The package's files in a folder a shop might name.
     PlacedFiles folder(tempFolder(L"Tarsilo Baru \u00f1"));
     for (const wchar_t* file : {L"tarsilo.exe", L"libmariadb.dll", L"BACA-SAYA.txt"})
         ASSERT_TRUE(folder.place(unpacked + L"\\" + file, file)) << utf8Of(file);
@@ -213,64 +269,102 @@ TEST_F(Win32ShellPackage, ReadMeCommandLinesStartTheProgramWithTheAccountTheyNam
         return WriteFile(keyboard, typed.data(), static_cast<DWORD>(typed.size()), &written, nullptr)
             && written == typed.size();
     };
-    // Each line once cmd shows its prompt, as a person types: Wine's cmd.exe loses what a pipe holds
-    // beyond the line it reads.
-    const std::string prompt = "-" + std::to_string(GetCurrentProcessId()) + ">";
-    auto promptsShown = [&] {
+    // Each line once cmd shows its prompt, or set /p its own, as a person types: Wine's cmd.exe loses
+    // what a pipe holds beyond the line it reads.
+    auto shown = [&](const std::string& text) {
         std::size_t count = 0;
         for (const std::string& line : linesOfFile(transcript)) {
-            for (std::size_t at = line.find(prompt); at != std::string::npos; at = line.find(prompt, at + 1))
+            for (std::size_t at = line.find(text); at != std::string::npos; at = line.find(text, at + 1))
                 ++count;
         }
         return count;
     };
-    for (std::size_t i = 0; i < commands.size(); ++i) {
-        EXPECT_TRUE(waitUntil([&] { return promptsShown() > i; })) << "no prompt before " << commands[i];
-        EXPECT_TRUE(type(commands[i])) << commands[i];
+    const std::string prompt = "-" + std::to_string(GetCurrentProcessId()) + ">";
+    std::size_t prompts = 0, asks = 0;
+    auto typeAt = [&](const std::string& text, std::size_t& count, const std::string& line) {
+        ++count;
+        EXPECT_TRUE(waitUntil([&] { return shown(text) >= count; })) << "no \"" << text << "\" before " << line;
+        EXPECT_TRUE(type(line)) << line;
+    };
+
+    for (const wchar_t* password : typedPasswords) {
+        const std::string utf8 = utf8Of(password);
+        SCOPED_TRACE("password [" + utf8 + "]");
+        // Made over UTF-8: the statement's bytes are the password's in UTF-8.
+        {
+            ConnectionSettings settings = form1Definition().connection;
+            settings.database.clear();
+            TZConnection maker;
+            maker.applySettings(settings);
+            maker.executeCommand("set names utf8mb4");
+            maker.executeCommand("drop user if exists '" + user + "'@'%'");
+            maker.executeCommand("create user '" + user + "'@'%' identified by '" + utf8 + "'");
+            maker.executeCommand("grant select, update on toko_1_3.* to '" + user + "'@'%'");
+        }
+        admin("update toko_1_3.setup_perusahaan set urlserver = ''");
+        std::streamoff logStart = 0;
+        {
+            std::ifstream log(m_generalLog, std::ios::binary | std::ios::ate);
+            logStart = log.tellg();
+        }
+
+        for (const std::string& command : commands) {
+            typeAt(prompt, prompts, command);
+            if (command.rfind("set /p ", 0) == 0)   // typed keys reach cmd in the console's code page
+                typeAt(asked, asks, inCodePage(password, GetOEMCP()));
+        }
+        DWORD programId = 0;
+        HWND form = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            return (form = mainWindowOfProgram(folder.path(L"tarsilo.exe"), &programId)) != nullptr
+                || WaitForSingleObject(shell.hProcess, 0) == WAIT_OBJECT_0;
+        }));
+        if (form) {
+            const HANDLE program = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, programId);
+            const int before = updatesReceived();
+            const HWND button = button1Of(form);
+            post(button, BM_CLICK);
+            EXPECT_TRUE(updatesReach(before + 1, button));
+            EXPECT_EQ(rowsWithTheUrl(), 2);
+            post(form, WM_CLOSE);
+            EXPECT_EQ(WaitForSingleObject(program, 30000), WAIT_OBJECT_0);
+            DWORD status = STILL_ACTIVE;
+            GetExitCodeProcess(program, &status);
+            EXPECT_EQ(status, 0u);
+            CloseHandle(program);
+        } else {
+            std::string open;
+            std::vector<HWND> windows;
+            EnumWindows(addWindow, reinterpret_cast<LPARAM>(&windows));
+            for (HWND window : windows) {
+                if (IsWindowVisible(window)) {
+                    open += " [" + classOf(window) + " \"" + textOf(window) + "\" " + boxText(window) + "]";
+                    if (classOf(window) == "#32770")
+                        post(GetDlgItem(window, IDOK), BM_CLICK);
+                }
+            }
+            ADD_FAILURE() << "no window from the read-me's lines; visible windows:" << open;
+        }
+
+        // The server let the account in and took the update from it; the accented password after
+        // one refusal at most.
+        const Logins logins = loginsOf(m_generalLog, logStart, user);
+        const bool accented = std::any_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) != 0; });
+        EXPECT_EQ(logins.updated, 1);
+        EXPECT_LE(logins.refused, accented ? 1 : 0);
+        if (accented || HasFailure()) {
+            std::cout << "server log, password [" << utf8 << "] typed at \"" << asked << "\":\n";
+            for (const std::string& line : logins.lines)
+                std::cout << "  " << line << "\n";
+        }
     }
 
-    const int before = updatesReceived();
-    DWORD programId = 0;
-    HWND form = nullptr;
-    EXPECT_TRUE(waitUntil([&] {
-        return (form = mainWindowOfProgram(folder.path(L"tarsilo.exe"), &programId)) != nullptr
-            || WaitForSingleObject(shell.hProcess, 0) == WAIT_OBJECT_0;
-    }));
-    if (form) {
-        const HANDLE program = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, programId);
-        const HWND button = button1Of(form);
-        post(button, BM_CLICK);
-        EXPECT_TRUE(updatesReach(before + 1, button));
-        EXPECT_EQ(rowsWithTheUrl(), 2);
-        post(form, WM_CLOSE);
-        EXPECT_EQ(WaitForSingleObject(program, 30000), WAIT_OBJECT_0);
-        DWORD status = STILL_ACTIVE;
-        GetExitCodeProcess(program, &status);
-        EXPECT_EQ(status, 0u);
-        CloseHandle(program);
-    } else {
-        std::string open;
-        std::vector<HWND> windows;
-        EnumWindows(addWindow, reinterpret_cast<LPARAM>(&windows));
-        for (HWND window : windows) {
-            if (IsWindowVisible(window))
-                open += " [" + classOf(window) + " \"" + textOf(window) + "\" " + boxText(window) + "]";
-        }
-        ADD_FAILURE() << "no window from the read-me's lines; visible windows:" << open;
-    }
-    waitUntil([&] { return promptsShown() > commands.size(); });
-    type("exit");
+    typeAt(prompt, prompts, "exit");
     CloseHandle(keyboard);
     if (WaitForSingleObject(shell.hProcess, 30000) != WAIT_OBJECT_0)
         TerminateProcess(shell.hProcess, 99);
     CloseHandle(shell.hThread);
     CloseHandle(shell.hProcess);
-    // The program logged in as the account the lines name, not as root.
-    std::ifstream log(m_generalLog, std::ios::binary);
-    bool connectedAsUser = false;
-    for (std::string line; std::getline(log, line);)
-        connectedAsUser = connectedAsUser || line.find("Connect\t" + user + "@") != std::string::npos;
-    EXPECT_TRUE(connectedAsUser) << "no connection as " << user << " in the server's log";
     CloseHandle(output);
     if (HasFailure()) {
         for (const std::string& line : linesOfFile(transcript))

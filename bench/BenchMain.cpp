@@ -93,6 +93,7 @@ int main(int argc, char** argv)
         const std::string tarsiloPress = directory + "bench_tarsilo_press";
         const std::string rawPress = directory + "bench_raw_press";
         const std::string barePress = directory + "bench_bare_press";
+        const std::string databasePath = directory + "bench_database_path";
         const std::string logPath = options.workDirectory + "/tarsilo-bench-child.log";
 
         RawConnection admin;
@@ -110,8 +111,10 @@ int main(int argc, char** argv)
 
         PressInstructions tarsiloInstructions, bareInstructions, rawInstructions;
         CallgrindProfile tarsiloRun, connectedBareRun, bareRun;
+        DatabasePathInstructions databaseInstructions;
         if (options.callgrind) {
             std::fprintf(stderr, "instructions under callgrind...\n");
+            databaseInstructions = measureDatabasePathInstructions(databasePath, 10, options.workDirectory);
             tarsiloInstructions = measurePressInstructions(tarsiloPress, options.workDirectory);
             bareInstructions = measurePressInstructions(barePress, options.workDirectory);
             rawInstructions = measurePressInstructions(rawPress, options.workDirectory);
@@ -130,7 +133,14 @@ int main(int argc, char** argv)
         row("---", "---", "---", "---", "---");
         row("database path: open, update, close", format("%.1f µs", database.tarsiloSeconds * 1e6),
             format("%.1f µs", database.rawSeconds * 1e6) + " (raw client calls)",
-            format("%.3f", database.ratio), "≤ 1.05");
+            format("%.3f", database.ratio), "≤ 1.02");
+        if (options.callgrind)
+            row("database path in instructions (callgrind, client side, per cycle of "
+                    + std::to_string(databaseInstructions.rounds) + ")",
+                format("%.0f", static_cast<double>(databaseInstructions.tarsilo.total) / databaseInstructions.rounds),
+                format("%.0f", static_cast<double>(databaseInstructions.raw.total) / databaseInstructions.rounds)
+                    + " (raw client calls)",
+                ratio(databaseInstructions.tarsilo.total, databaseInstructions.raw.total), "≤ 1.02");
         row("start-up to window shown, connection open", format("%.1f ms", tarsiloStart.seconds * 1e3),
             format("%.1f ms", connectedStart.seconds * 1e3) + " (bare Qt + raw connection)",
             format("%.3f", medianOfRatios(tarsiloStart.secondsByRound, connectedStart.secondsByRound)), "≤ 1.05");
@@ -170,6 +180,18 @@ int main(int argc, char** argv)
             pressRow("instructions, later press", tarsiloInstructions.second, bareInstructions.second,
                      rawInstructions.second);
         }
+        if (options.callgrind)
+            std::printf("\nThe database path's instructions per cycle under callgrind, Tarsilo against the raw client"
+                        " calls (own instructions by shared object, then the functions whose inclusive counts"
+                        " differ most):\n\n%s",
+                        profileComparison(databaseInstructions.tarsilo, databaseInstructions.raw, 20,
+                                          databaseInstructions.rounds)
+                            .c_str());
+        if (options.callgrind)
+            std::printf("\nTarsilo's first press against its later one under callgrind (own instructions by shared"
+                        " object, then the functions whose inclusive counts differ most):\n\n%s",
+                        profileComparison(tarsiloInstructions.firstProfile, tarsiloInstructions.secondProfile, 8, 1)
+                            .c_str());
         if (options.callgrind && options.startupBreakdown)
             std::printf("\nInstructions from exec to exit under callgrind, Tarsilo against bare Qt + raw connection"
                         " (own instructions by shared object, then the functions whose inclusive counts differ"

@@ -34,11 +34,17 @@ long long firstCost(const std::string& line)
     return space == std::string::npos ? 0 : std::atoll(line.c_str() + space + 1);
 }
 
-std::string row(const std::string& name, long long tarsilo, long long floor)
+std::string row(const std::string& name, long long tarsilo, long long floor, long long rounds)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, " | %+.3f M | %.3f M | %.3f M |", (tarsilo - floor) / 1e6, tarsilo / 1e6,
-                  floor / 1e6);
+    char text[96];
+    if (rounds > 0) {
+        const double a = static_cast<double>(tarsilo) / static_cast<double>(rounds);
+        const double b = static_cast<double>(floor) / static_cast<double>(rounds);
+        std::snprintf(text, sizeof text, " | %+.0f | %.0f | %.0f |", a - b, a, b);
+    } else {
+        std::snprintf(text, sizeof text, " | %+.3f M | %.3f M | %.3f M |", (tarsilo - floor) / 1e6, tarsilo / 1e6,
+                      floor / 1e6);
+    }
     return "| " + name + text + "\n";
 }
 
@@ -112,14 +118,17 @@ CallgrindProfile readCallgrindProfile(const std::string& dumpPath)
     return profile;
 }
 
-std::string profileComparison(const CallgrindProfile& tarsilo, const CallgrindProfile& floor, int functions)
+std::string profileComparison(const CallgrindProfile& tarsilo, const CallgrindProfile& floor, int functions,
+                              long long rounds)
 {
     std::string text = "| shared object (own instructions) | difference | Tarsilo | floor |\n| --- | --- | --- | --- |\n";
-    text += row("whole run", tarsilo.total, floor.total);
+    const auto countRow = [rounds](const std::string& name, long long a, long long b) { return row(name, a, b, rounds); };
+    text += countRow(rounds > 1 ? "per round" : "whole run", tarsilo.total, floor.total);
+    const long long smallest = rounds > 0 ? 10 * rounds : 10000;
     for (const auto& [name, difference] : differences(tarsilo.selfByObject, floor.selfByObject)) {
-        if (std::llabs(difference) < 10000)
+        if (std::llabs(difference) < smallest)
             break;
-        text += row(name, countIn(tarsilo.selfByObject, name), countIn(floor.selfByObject, name));
+        text += countRow(name, countIn(tarsilo.selfByObject, name), countIn(floor.selfByObject, name));
     }
     // Functions only one program runs are mostly the two programs' own ways of doing the same
     // steps; what both run shows where the same work costs differently.
@@ -133,9 +142,12 @@ std::string profileComparison(const CallgrindProfile& tarsilo, const CallgrindPr
         text += std::string("\n| ") + heading + " | difference | Tarsilo | floor |\n| --- | --- | --- | --- |\n";
         int left = functions;
         for (const auto& [name, difference] : differences(a, b)) {
+            // The frames around everything counted (main and its callers) repeat the totals' row.
+            if (countIn(a, name) == tarsilo.total && countIn(b, name) == floor.total)
+                continue;
             if (left-- == 0)
                 break;
-            text += row(name, countIn(a, name), countIn(b, name));
+            text += countRow(name, countIn(a, name), countIn(b, name));
         }
     };
     functionRows("function both run (inclusive)", sharedTarsilo, sharedFloor);

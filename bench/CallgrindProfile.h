@@ -15,5 +15,7 @@ struct CallgrindProfile {
 CallgrindProfile readCallgrindProfile(const std::string& dumpPath);
 
 // Two profiles side by side: per object, and the functions whose inclusive counts differ most,
-// those both run apart from those only one runs.
-std::string profileComparison(const CallgrindProfile& tarsilo, const CallgrindProfile& floor, int functions);
+// those both run apart from those only one runs. Counts in millions; with rounds (1 or more) in
+// instructions, per round.
+std::string profileComparison(const CallgrindProfile& tarsilo, const CallgrindProfile& floor, int functions,
+                              long long rounds = 0);

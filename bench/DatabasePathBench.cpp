@@ -1,5 +1,6 @@
 #include "DatabasePathBench.h"
 
+#include "DatabaseCycle.h"
 #include "FormDefinition.h"
 #include "Median.h"
 #include "RawConnection.h"
@@ -21,34 +22,15 @@ double secondsFor(const std::function<void()>& cycle)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The connection as the window builds it: the stored settings applied while loading.
-void openAsLoaded(TZConnection& connection, const ConnectionSettings& settings)
-{
-    connection.beginLoading();
-    connection.applySettings(settings);
-    connection.Loaded();
-}
-
 } // namespace
 
 DatabasePathFigures measureDatabasePath(int rounds, StatementCounter& counter)
 {
     const ConnectionSettings& settings = form1Definition().connection;
-    // What the server receives: the statement less its trailing space.
-    const std::string sent = UpdateUrlStatement().substr(0, UpdateUrlStatement().size() - 1);
-
-    const auto tarsiloCycle = [&] {
-        TZConnection connection;
-        openAsLoaded(connection, settings);
-        TZQuery tbarang(&connection);
-        UpdateServerUrl(tbarang);
-    };
+    const char* sent = sentUpdateStatement();
+    const auto tarsiloCycle = runTarsiloCycle;
     RawConnection raw;
-    const auto rawCycle = [&] {
-        raw.open();
-        raw.execute(sent.c_str());
-        raw.close();
-    };
+    const auto rawCycle = [&] { runRawCycle(raw); };
 
     DatabasePathFigures figures;
     figures.rounds = rounds;
@@ -60,7 +42,7 @@ DatabasePathFigures measureDatabasePath(int rounds, StatementCounter& counter)
         figures.tarsiloAtClose = counter.during([&] { connection.Close(); });
     }
     figures.rawAtConnect = counter.during([&] { raw.open(); });
-    figures.rawPerPress = counter.during([&] { raw.execute(sent.c_str()); });
+    figures.rawPerPress = counter.during([&] { raw.execute(sent); });
     figures.rawAtClose = counter.during([&] { raw.close(); });
 
     tarsiloCycle();

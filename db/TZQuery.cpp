@@ -4,34 +4,19 @@
 
 #include <stdexcept>
 
-// What one execution sends, made from the statement on the client side.
-struct TZQuery::Command {
-    std::string statement;
-};
-
 namespace {
 
-// Splits at CR LF, CR or LF; a final line break ends the last line rather than starting a new one.
-std::vector<std::string> splitLines(const std::string& text)
+const std::shared_ptr<const PreparedSQLText>& emptyText()
 {
-    std::vector<std::string> lines;
-    std::string::size_type start = 0;
-    while (start < text.size()) {
-        std::string::size_type end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
-            ++end;
-        start = end + 1;
-    }
-    return lines;
+    static const std::shared_ptr<const PreparedSQLText> empty = std::make_shared<PreparedSQLText>();
+    return empty;
 }
 
 } // namespace
 
 TZQuery::TZQuery(TZConnection* connection)
     : m_connection(connection)
+    , m_text(emptyText())
 {
 }
 
@@ -54,47 +39,46 @@ void TZQuery::Close()
 
 void TZQuery::setSQLText(const std::string& text)
 {
-    // The button sets the same text on every press: split and parse it only when it changes.
-    if (text != m_text) {
-        m_text = text;
-        m_lines = splitLines(text);
-        m_parsed = parseStatementText(sqlText());
-    }
+    // Setting the text it holds again only discards the command.
+    setSQLText(m_text->text == text ? m_text : prepareSQLText(text));
+}
+
+void TZQuery::setSQLText(std::shared_ptr<const PreparedSQLText> text)
+{
+    m_text = text ? std::move(text) : emptyText();
     m_command.reset();
 }
 
 std::string TZQuery::sqlText() const
 {
-    std::string text;
-    for (const std::string& line : m_lines)
-        text += line + "\r\n";
-    return text;
+    return joinedLines(lines());
 }
 
 const std::vector<std::string>& TZQuery::lines() const
 {
-    return m_lines;
+    return m_text->lines;
 }
 
 std::string TZQuery::statement() const
 {
-    return m_parsed.statement;
+    return m_text->parsed.statement;
 }
 
 const std::vector<std::string>& TZQuery::parameterNames() const
 {
-    return m_parsed.parameterNames;
+    return m_text->parsed.parameterNames;
 }
 
 void TZQuery::ExecSQL()
 {
     if (!m_connection)
         throw std::runtime_error("TZQuery has no connection");
-    if (!m_parsed.parameterNames.empty())
-        throw std::runtime_error("Parameter :" + m_parsed.parameterNames.front() + " tidak diberi nilai");
+    const std::vector<std::string>& parameters = parameterNames();
+    if (!parameters.empty())
+        throw std::runtime_error("Parameter :" + parameters.front() + " tidak diberi nilai");
     if (!m_command)
-        m_command.reset(new Command{m_parsed.statement});
-    m_rowsAffected = m_connection->executeCommand(m_command->statement);
+        m_command = Command{m_text};
+    m_rowsAffected = m_connection->executeCommand(m_command->source->parsed.statement);
 }
 
 long long TZQuery::rowsAffected() const

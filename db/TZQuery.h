@@ -1,8 +1,9 @@
 #pragma once
 
-#include "StatementText.h"
+#include "PreparedSQLText.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ public:
 
     void Close();
     void setSQLText(const std::string& text);
+    // The same, for a text prepared beforehand (one that never changes, prepared once).
+    void setSQLText(std::shared_ptr<const PreparedSQLText> text);
     std::string sqlText() const;            // each line followed by CR LF
     const std::vector<std::string>& lines() const;
     std::string statement() const;
@@ -29,12 +32,13 @@ public:
     long long rowsAffected() const;
 
 private:
-    struct Command;
+    // What one execution sends, made from the statement on the client side.
+    struct Command {
+        std::shared_ptr<const PreparedSQLText> source;
+    };
 
     TZConnection* m_connection = nullptr;
-    std::string m_text;                    // as last set, to skip parsing it again
-    std::vector<std::string> m_lines;
-    ParsedStatement m_parsed;
-    std::unique_ptr<Command> m_command;
+    std::shared_ptr<const PreparedSQLText> m_text;   // never null
+    std::optional<Command> m_command;
     long long m_rowsAffected = -1;
 };

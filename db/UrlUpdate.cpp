@@ -15,9 +15,16 @@ const std::string& UpdateUrlStatement()
     return statement;
 }
 
+namespace {
+
+// Split and parsed at start, before main: no press spends time on a text that never changes.
+const std::shared_ptr<const PreparedSQLText> preparedUpdateUrlStatement = prepareSQLText(UpdateUrlStatement());
+
+} // namespace
+
 void UpdateServerUrl(TZQuery& tbarang)
 {
     tbarang.Close();
-    tbarang.setSQLText(UpdateUrlStatement());
+    tbarang.setSQLText(preparedUpdateUrlStatement);
     tbarang.ExecSQL();
 }

@@ -11,22 +11,6 @@
 
 namespace {
 
-// A library opened at run time looks its symbols up in the whole program first: libcrypto's own
-// thousands of references would each pass every library Qt brought in (about 9 M instructions at
-// start). Its own dependencies first instead. AddressSanitizer must interpose malloc in every
-// library and refuses the flag.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int ownDependenciesFirst = 0;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr int ownDependenciesFirst = 0;
-#else
-constexpr int ownDependenciesFirst = RTLD_DEEPBIND;
-#endif
-#else
-constexpr int ownDependenciesFirst = RTLD_DEEPBIND;
-#endif
-
 bool isAscii(const std::string& text)
 {
     for (const char c : text) {
@@ -63,11 +47,17 @@ std::optional<std::string> westernFormOf(const std::string& utf8)
 
 namespace platform {
 
+// Opened the ordinary way, the library resolves each of its references (libcrypto's thousands) in
+// the whole program's scope first, past every library Qt brought in: about 9 M instructions at start.
+// That cost is taken. Looking in its own dependencies first (RTLD_DEEPBIND) binds them past an
+// allocator or tracer preloaded into the program and is refused by AddressSanitizer; in a namespace
+// of its own (dlmopen) its C library reuses thread-specific-data keys Qt already holds, and libcrypto
+// crashes. Opened this way, the sanitizer build loads it as the shipped one does.
 void* loadLibrary(const std::string& fileName)
 {
     if (void* loaded = dlopen(fileName.c_str(), RTLD_NOW | RTLD_NOLOAD))
         return loaded;
-    return dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL | ownDependenciesFirst);
+    return dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
 void* findSymbol(void* library, const char* name)
@@ -140,7 +130,8 @@ SecretForms takeEnvironmentSecret(const char* name, bool* present)
     const size_t nameLength = std::strlen(name);
     std::vector<char*> entries;   // "NAME=value", as getenv finds the first
     for (char** entry = environ; entry && *entry; ++entry) {
-        if (std::strncmp(*entry, name, nameLength) == 0 && (*entry)[nameLength] == '=')
+        // The first byte first: the test runs on every entry at each connect.
+        if (**entry == *name && std::strncmp(*entry, name, nameLength) == 0 && (*entry)[nameLength] == '=')
             entries.push_back(*entry);
     }
     if (present)

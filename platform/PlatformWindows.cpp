@@ -25,8 +25,9 @@ DWORD& loadFlags()
 }
 
 // Without the call, LOAD_WITH_ALTERED_SEARCH_PATH looks for a library's dependencies in its own
-// folder first, then along PATH: the system ones are loaded from the system folder beforehand,
-// and the loader takes a module already loaded under a name for that name.
+// folder (the program's) before the system folder: the system ones are loaded from the system
+// folder by full path beforehand, and the loader takes a module already loaded under a name for
+// that name.
 bool& systemImportsFirst()
 {
     static bool first = !setDefaultDllDirectories();
@@ -66,7 +67,7 @@ std::wstring systemFolder()
     return length < MAX_PATH ? std::wstring(buffer, length) : std::wstring();
 }
 
-// A path relative to the working folder named as the file it is now.
+// Both ways' flags want a fully qualified path: given a relative one, their search is undefined.
 std::wstring fullPathOf(const std::wstring& path)
 {
     const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);

@@ -76,7 +76,8 @@ TEST_F(WindowsClientPlugins, AnyOtherMethodIsRefusedWithoutLoadingAFile)
     PlantedMarkers program(ownFolder(), files);
     PlantedMarkers working(unusedTempFolder(L"tarsilo-working"), files);
     PlantedMarkers path(unusedTempFolder(L"tarsilo-path"), files);
-    ASSERT_TRUE(program.planted() && working.planted() && path.planted());
+    ASSERT_TRUE(program.planted() && working.planted() && path.planted())
+        << "a file of a method's name is already beside the test (a run that was killed?)";
     wchar_t previousFolder[MAX_PATH];
     GetCurrentDirectoryW(MAX_PATH, previousFolder);
     ASSERT_TRUE(SetCurrentDirectoryW(working.folder().c_str()));

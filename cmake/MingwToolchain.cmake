@@ -41,6 +41,16 @@ set(_hardening "-Wl,--dynamicbase,--nxcompat")
 if(TARSILO_WIN_ARCH STREQUAL "x86_64")
     string(APPEND _hardening ",--high-entropy-va")
 endif()
+# Stack protector and fortified C library calls, as the Linux build and Debian's dpkg-buildflags
+# have them, for every C and C++ file built with this file (the client library's too). Their checks
+# (__stack_chk_fail, __memcpy_chk, ...) come from GCC's libssp, which -fstack-protector-strong on
+# the link line brings in and -static links into the file. _FORTIFY_SOURCE needs optimisation.
+foreach(_lang C CXX)
+    set(CMAKE_${_lang}_FLAGS_INIT "-fstack-protector-strong")
+    foreach(_config RELEASE RELWITHDEBINFO MINSIZEREL)
+        set(CMAKE_${_lang}_FLAGS_${_config}_INIT "-D_FORTIFY_SOURCE=2")
+    endforeach()
+endforeach()
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp ${_hardening}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp ${_hardening}")
 

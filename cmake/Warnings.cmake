@@ -14,6 +14,9 @@ endif()
 set(_warnings -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wcast-qual
     -Wold-style-cast -Wimplicit-fallthrough)
 set(_gcc_warnings -Wduplicated-cond -Wlogical-op)
+# As dpkg-buildflags gives it: a printf-style call whose format is no literal and that has no
+# arguments fails every build, whatever TARSILO_WERROR says.
+list(APPEND _warnings -Wformat -Werror=format-security)
 set(_compiled "$<COMPILE_LANGUAGE:C,CXX>")
 add_library(tarsilo_warnings INTERFACE)
 target_compile_options(tarsilo_warnings INTERFACE

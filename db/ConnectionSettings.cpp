@@ -17,13 +17,14 @@ void useStartupAccount(StartupAccount startup)
     account() = std::move(startup);
 }
 
-ConnectionSettings withStartupAccount(ConnectionSettings settings)
+const std::string& startupUserOr(const std::string& user)
 {
-    if (account().user)
-        settings.user = *account().user;
-    if (account().password)
-        settings.password = *account().password;
-    return settings;
+    return account().user ? *account().user : user;
+}
+
+const std::string& startupPasswordOr(const std::string& password)
+{
+    return account().password ? *account().password : password;
 }
 
 std::optional<std::string> takeOtherPasswordForm()

@@ -34,7 +34,9 @@ struct StartupAccount {
     std::optional<std::string> otherPasswordForm;
 };
 void useStartupAccount(StartupAccount account);
-ConnectionSettings withStartupAccount(ConnectionSettings settings);
+// The startup account's user and password where given, else the settings' own.
+const std::string& startupUserOr(const std::string& user);
+const std::string& startupPasswordOr(const std::string& password);
 // The other form, taken out: after the first login none is left to try.
 std::optional<std::string> takeOtherPasswordForm();
 // The form that logged in, for every later login.

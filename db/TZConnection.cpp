@@ -16,18 +16,19 @@ constexpr int serverGoneError = 2006;              // CR_SERVER_GONE_ERROR
 constexpr int serverLostError = 2013;              // CR_SERVER_LOST
 constexpr int accessDeniedError = 1045;            // ER_ACCESS_DENIED_ERROR
 
-// One login: a handle connected with the settings' account, or the client's error raised with the
-// handle closed.
-MysqlHandle* logIn(const ClientLibrary& client, const ConnectionSettings& settings)
+// One login: a handle connected to the settings' server and database as user, or the client's error
+// raised with the handle closed.
+MysqlHandle* logIn(const ClientLibrary& client, const ConnectionSettings& settings, const std::string& user,
+                   const std::string& password)
 {
     MysqlHandle* handle = client.mysql_init(nullptr);
     if (!handle)
         throw EZSQLException("Cannot connect to SQL server", -1);
     const unsigned int timeout = 0;
     client.mysql_options(handle, connectTimeoutOption, &timeout);
-    if (!client.mysql_real_connect(handle, settings.hostName.c_str(), settings.user.c_str(),
-                                   settings.password.c_str(), settings.database.c_str(),
-                                   settings.port ? settings.port : defaultPort, nullptr, connectWithDatabase)) {
+    if (!client.mysql_real_connect(handle, settings.hostName.c_str(), user.c_str(), password.c_str(),
+                                   settings.database.c_str(), settings.port ? settings.port : defaultPort,
+                                   nullptr, connectWithDatabase)) {
         try {
             CheckClientError(client, handle, "mysql_real_connect");
             throw EZSQLException("Cannot connect to SQL server", -1);
@@ -94,17 +95,16 @@ void TZConnection::Open()
     if (m_handle)
         return;
     const ClientLibrary& client = ClientLibrary::instance();
-    ConnectionSettings settings = withStartupAccount(m_settings);
+    const std::string& user = startupUserOr(m_settings.user);
     const std::optional<std::string> otherForm = takeOtherPasswordForm();   // the first login's only
     try {
-        m_handle = logIn(client, settings);
+        m_handle = logIn(client, m_settings, user, startupPasswordOr(m_settings.password));
     } catch (const EZSQLException& error) {
         if (!otherForm || error.errorCode() != accessDeniedError)
             throw;
         // A password with letters outside ASCII, refused: the tool that made the account may have
         // sent the server the other character set's bytes. Tried once, at start-up.
-        settings.password = *otherForm;
-        m_handle = logIn(client, settings);
+        m_handle = logIn(client, m_settings, user, *otherForm);
         keepStartupPassword(*otherForm);
     }
     m_settings.connected = true;

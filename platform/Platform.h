@@ -17,7 +17,8 @@ namespace platform {
 
 // Loads a shared library by file name, reusing one already loaded under that name; nullptr when it
 // cannot. On Windows a bare name is looked for in the program's own folder, then in the system
-// folder, never in the working folder or along PATH; a path is that file alone.
+// folder, never in the working folder or along PATH; a path is that file alone. Its system
+// dependencies come from the system folder (see restrictLibrarySearch).
 // Each library it gives holds a reference, which unloadLibrary gives back.
 void* loadLibrary(const std::string& fileName);
 void* findSymbol(void* library, const char* name);
@@ -56,11 +57,15 @@ SecretForms takeEnvironmentSecret(const char* name, bool* present = nullptr);
 #ifdef _WIN32
 // How the process looks for libraries once restrictLibrarySearch has run.
 enum class LibrarySearch {
-    DefaultDirectories,   // SetDefaultDllDirectories: the program's folder, the system folder
+    DefaultDirectories,   // SetDefaultDllDirectories: a bare name is looked for in the system folder alone
     FullPathsOnly,        // without it (Windows 7 SP1 lacking its loader update): SetDllDirectoryW(L"")
 };
 
-// Called first at start-up: takes the working folder and PATH out of every later search.
+// Called first at start-up. Where the system has SetDefaultDllDirectories, every later load by bare
+// name looks in the system folder alone, and the libraries loadLibrary takes by full path get their
+// dependencies from there too. Without it, SetDllDirectoryW(L"") takes out the working folder only:
+// a bare name is still looked for in the program's folder, the system folders and along PATH. There
+// loadLibrary loads a library's system dependencies by their full system-folder paths before it.
 // allowDefaultDirectories false takes the older way even where the system has the newer one.
 LibrarySearch restrictLibrarySearch(bool allowDefaultDirectories = true);
 #endif

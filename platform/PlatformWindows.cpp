@@ -16,13 +16,22 @@ SetDefaultDllDirectoriesCall setDefaultDllDirectories()
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")));
 }
 
-// The LOAD_LIBRARY_SEARCH_* flags came with that call: without it LoadLibraryExW refuses them, and a
-// full path with the altered search order gives the library's own dependencies its folder first.
+// The LOAD_LIBRARY_SEARCH_* flags came with that call: without it LoadLibraryExW refuses them. A
+// library named by its full path is that file; the flags say where its own dependencies come from.
 DWORD& loadFlags()
 {
-    static DWORD flags = setDefaultDllDirectories() ? LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32
-                                                    : LOAD_WITH_ALTERED_SEARCH_PATH;
+    static DWORD flags = setDefaultDllDirectories() ? LOAD_LIBRARY_SEARCH_SYSTEM32 : LOAD_WITH_ALTERED_SEARCH_PATH;
     return flags;
+}
+
+// Without the call, LOAD_WITH_ALTERED_SEARCH_PATH looks for a library's dependencies in its own
+// folder (the program's) before the system folder: the system ones are loaded from the system
+// folder by full path beforehand, and the loader takes a module already loaded under a name for
+// that name.
+bool& systemImportsFirst()
+{
+    static bool first = !setDefaultDllDirectories();
+    return first;
 }
 
 std::wstring wide(const std::string& text)
@@ -58,7 +67,7 @@ std::wstring systemFolder()
     return length < MAX_PATH ? std::wstring(buffer, length) : std::wstring();
 }
 
-// LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR takes fully qualified paths only.
+// Both ways' flags want a fully qualified path: given a relative one, their search is undefined.
 std::wstring fullPathOf(const std::wstring& path)
 {
     const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
@@ -69,9 +78,58 @@ std::wstring fullPathOf(const std::wstring& path)
     return full;
 }
 
+// The names of the libraries a library file imports, read from its import table (mapped as an
+// image, nothing of it run); none for a file that is no library of this processor.
+std::vector<std::wstring> importedLibraries(const std::wstring& path)
+{
+    std::vector<std::wstring> names;
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return names;
+    const HANDLE mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY | SEC_IMAGE, 0, 0, nullptr);
+    CloseHandle(file);
+    if (!mapping)
+        return names;
+    const auto* base = static_cast<const unsigned char*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
+    CloseHandle(mapping);
+    if (!base)
+        return names;
+    const auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+        base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const IMAGE_OPTIONAL_HEADER& optional = headers->OptionalHeader;
+    if (headers->Signature == IMAGE_NT_SIGNATURE && optional.Magic == IMAGE_NT_OPTIONAL_HDR_MAGIC
+        && optional.NumberOfRvaAndSizes > IMAGE_DIRECTORY_ENTRY_IMPORT) {
+        const DWORD imports = optional.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT].VirtualAddress;
+        const DWORD end = optional.SizeOfImage - sizeof(IMAGE_IMPORT_DESCRIPTOR);
+        for (DWORD at = imports; imports != 0 && at <= end; at += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+            const auto* entry = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + at);
+            if (entry->Name == 0 || entry->Name >= optional.SizeOfImage)
+                break;
+            const char* name = reinterpret_cast<const char*>(base + entry->Name);
+            names.push_back(wide(std::string(name, strnlen(name, optional.SizeOfImage - entry->Name))));
+        }
+    }
+    UnmapViewOfFile(base);
+    return names;
+}
+
 HMODULE loadFrom(const std::wstring& path)
 {
-    return LoadLibraryExW(path.c_str(), nullptr, loadFlags());
+    std::vector<HMODULE> systemImports;
+    const std::wstring system = systemFolder();
+    if (systemImportsFirst() && !system.empty()) {
+        for (const std::wstring& name : importedLibraries(path)) {
+            const std::wstring systemCopy = system + L'\\' + name;
+            if (GetFileAttributesW(systemCopy.c_str()) == INVALID_FILE_ATTRIBUTES)
+                continue;   // not a system library: found as the search finds it
+            if (HMODULE imported = LoadLibraryExW(systemCopy.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH))
+                systemImports.push_back(imported);
+        }
+    }
+    const HMODULE library = LoadLibraryExW(path.c_str(), nullptr, loadFlags());
+    for (HMODULE imported : systemImports)
+        FreeLibrary(imported);   // the library holds its own references to them
+    return library;
 }
 
 // The value of an environment variable (ASCII name) as the system holds it, in wide characters: the
@@ -128,12 +186,14 @@ namespace platform {
 LibrarySearch restrictLibrarySearch(bool allowDefaultDirectories)
 {
     const SetDefaultDllDirectoriesCall restrict = allowDefaultDirectories ? setDefaultDllDirectories() : nullptr;
-    if (restrict && restrict(LOAD_LIBRARY_SEARCH_DEFAULT_DIRS)) {
-        loadFlags() = LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32;
+    if (restrict && restrict(LOAD_LIBRARY_SEARCH_SYSTEM32)) {
+        loadFlags() = LOAD_LIBRARY_SEARCH_SYSTEM32;
+        systemImportsFirst() = false;
         return LibrarySearch::DefaultDirectories;
     }
-    SetDllDirectoryW(L"");   // the working folder out of the search; the client library by full path
+    SetDllDirectoryW(L"");   // takes out the working folder only
     loadFlags() = LOAD_WITH_ALTERED_SEARCH_PATH;
+    systemImportsFirst() = true;
     return LibrarySearch::FullPathsOnly;
 }
 

@@ -1,4 +1,6 @@
 #include "Platform.h"
+#include "PlantedMarkers.h"
+#include "ProcessModules.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +110,68 @@ TEST(PlatformWindows, LibrarySearchTakesTheDefaultDirectoriesWhereTheSystemHasTh
 TEST(PlatformWindows, LibrarySearchWithoutTheDefaultDirectoriesStillSkipsTheWorkingFolder)
 {
     expectLibrariesFromOwnFolderOnly(platform::LibrarySearch::FullPathsOnly, false);
+}
+
+std::string utf8Of(const std::wstring& text)
+{
+    std::string converted(text.size() * 3, '\0');
+    converted.resize(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), converted.data(),
+                                         static_cast<int>(converted.size()), nullptr, nullptr));
+    return converted;
+}
+
+std::string shown(const std::vector<std::wstring>& files)
+{
+    std::string text;
+    for (const std::wstring& file : files)
+        text += (text.empty() ? "" : ", ") + utf8Of(file);
+    return text.empty() ? "none" : text;
+}
+
+// The system libraries the client library imports that are no KnownDLLs, so that a copy beside
+// it could be taken for them (its import table: objdump -p libmariadb.dll).
+const std::vector<std::wstring> plantableImports = {L"crypt32.dll", L"bcrypt.dll", L"secur32.dll"};
+
+// The client library in a folder of its own, as the program's, beside markers under the names of
+// its plantable imports; loaded by full path, as the program loads the bundled one. CTest runs
+// these cases with WINEDLLOVERRIDES preferring a native copy of those names.
+void expectSystemImportsFromTheSystemFolder(bool allowDefaultDirectories)
+{
+    platform::restrictLibrarySearch(allowDefaultDirectories);
+    PlantedMarkers beside(unusedTempFolder(L"tarsilo-program"), plantableImports);
+    ASSERT_TRUE(beside.planted());
+    ASSERT_TRUE(beside.add(folderOf(moduleFullPathW(nullptr)) + L"\\libmariadb.dll", L"libmariadb.dll"));
+    for (const std::wstring& name : plantableImports)
+        ASSERT_EQ(GetModuleHandleW(name.c_str()), nullptr) << utf8Of(name) << " loaded before the test";
+
+    std::string path(MAX_PATH * 2, '\0');
+    path.resize(WideCharToMultiByte(CP_ACP, 0, beside.folder().c_str(), -1, path.data(),
+                                    static_cast<int>(path.size()), nullptr, nullptr) - 1);
+    void* client = platform::loadLibrary(path + "\\libmariadb.dll");
+    const DWORD error = GetLastError();
+    // A marker fails its loading, and so the library's: the markers say which were taken.
+    std::cout << "markers run: " << shown(beside.loaded()) << std::endl;
+    EXPECT_EQ(beside.loaded(), std::vector<std::wstring>());
+    ASSERT_NE(client, nullptr) << "error " << error;
+    const std::vector<std::wstring> modules = modulesOf(GetCurrentProcess());
+    for (const std::wstring& name : plantableImports) {
+        const std::wstring loaded = moduleNamed(modules, name);
+        std::cout << "module " << utf8Of(name) << ": " << (loaded.empty() ? "not loaded" : utf8Of(loaded)) << std::endl;
+        EXPECT_TRUE(inSystemFolder(loaded)) << utf8Of(name) << " from " << (loaded.empty() ? "nowhere" : utf8Of(loaded));
+    }
+    EXPECT_NE(platform::findSymbol(client, "mysql_real_connect"), nullptr);
+    platform::unloadLibrary(client);
+}
+
+TEST(PlatformWindowsPlanted, ClientLibraryTakesItsSystemImportsFromTheSystemFolder)
+{
+    expectSystemImportsFromTheSystemFolder(true);
+}
+
+// Wine always has SetDefaultDllDirectories; the way without it is taken here on purpose.
+TEST(PlatformWindowsPlanted, WithoutTheDefaultDirectoriesTheSystemImportsStillComeFromTheSystemFolder)
+{
+    expectSystemImportsFromTheSystemFolder(false);
 }
 
 TEST(PlatformWindows, ExecutablePathIsTheFullWindowsPath)

@@ -127,6 +127,12 @@ void post(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     ASSERT_TRUE(PostMessageA(window, message, wParam, lParam));
 }
 
+void pressReturnToClose(HWND button)
+{
+    post(button, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+    PostMessageA(button, WM_KEYUP, VK_RETURN, 0xC01C0001);
+}
+
 bool pushed(HWND button)
 {
     return (SendMessageA(button, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;

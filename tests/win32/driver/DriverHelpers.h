@@ -89,6 +89,11 @@ private:
 // Posted, never sent: a handler that opens a modal box would block a sender.
 void post(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
+// Return pressed and released on a box's button, as a person closes the box. The box closes on the
+// press, so on a busy machine it can be gone before the release is posted; the release then has
+// nowhere to go, as a person's does.
+void pressReturnToClose(HWND button);
+
 bool pushed(HWND button);
 
 // A thread handles the messages posted to it in the order they came. Once the button shows the

@@ -161,10 +161,7 @@ TEST(Win32ShellServerStopped, StartShowsApplicationErrorAndNoWindowEver)
         // Return on the box's button, as the user closes it.
         const HWND ok = GetDlgItem(box, IDOK);
         ASSERT_NE(ok, nullptr);
-        post(ok, WM_KEYDOWN, VK_RETURN, 0x001C0001);
-        // The box closes on the press, so on a busy machine it can be gone before the release
-        // is posted; then the release has nowhere to go, as a person's would.
-        PostMessageA(ok, WM_KEYUP, VK_RETURN, 0xC01C0001);
+        pressReturnToClose(ok);
         EXPECT_EQ(program.waitForExit(), 1u);
         EXPECT_FALSE(windowSeen);
     }

@@ -264,8 +264,7 @@ TEST_P(Win32ShellMysql8, LogsInAndOnePressUpdatesEveryRowOrTheStartShowsTheRefus
                                        + "'@'localhost' (using password: YES)"));
     const HWND ok = GetDlgItem(box, IDOK);
     ASSERT_NE(ok, nullptr);
-    post(ok, WM_KEYDOWN, VK_RETURN, 0x001C0001);
-    post(ok, WM_KEYUP, VK_RETURN, 0xC01C0001);
+    pressReturnToClose(ok);
     EXPECT_EQ(program->waitForExit(), 1u);
     EXPECT_FALSE(windowSeen);
     EXPECT_EQ(recorded(login.user, "Connect", from), std::vector<std::string>{login.login});

@@ -214,3 +214,17 @@ std::wstring tempFolder(const std::wstring& name)
     GetTempPathW(MAX_PATH, temp);
     return std::wstring(temp) + name + L"-" + std::to_wstring(GetCurrentProcessId());
 }
+
+long long admin(const std::string& statement)
+{
+    ConnectionSettings settings = form1Definition().connection;
+    settings.database.clear();
+    TZConnection connection;
+    connection.applySettings(settings);
+    return connection.executeCommand(statement);
+}
+
+long long rowsWithTheUrl()
+{
+    return admin("select kode from toko_1_3.setup_perusahaan where urlserver = '" + WebReportServerUrl() + "'");
+}

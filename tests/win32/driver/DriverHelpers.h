@@ -182,6 +182,12 @@ private:
     bool m_started = false;
 };
 
+// A statement run on the server as the driver's own account, with no default database; its count.
+long long admin(const std::string& statement);
+
+// How many rows of setup_perusahaan hold the web-report URL.
+long long rowsWithTheUrl();
+
 // Waits for a failing start's "Application Error" box (nullptr if the program ended without one);
 // windowSeen tells whether the main window was made meanwhile.
 HWND waitForStartupErrorBox(const Program& program, bool& windowSeen);
@@ -203,20 +209,6 @@ protected:
         admin("create database toko_1_3");
         admin("create table toko_1_3.setup_perusahaan (kode varchar(10) primary key, urlserver varchar(200))");
         admin("insert into toko_1_3.setup_perusahaan values ('B-01', ''), ('B-02', 'http://old')");
-    }
-
-    static long long admin(const std::string& statement)
-    {
-        ConnectionSettings settings = form1Definition().connection;
-        settings.database.clear();
-        TZConnection connection;
-        connection.applySettings(settings);
-        return connection.executeCommand(statement);
-    }
-
-    static long long rowsWithTheUrl()
-    {
-        return admin("select kode from toko_1_3.setup_perusahaan where urlserver = '" + WebReportServerUrl() + "'");
     }
 
     // How often the server received the update statement (the general query log lists each one).

@@ -181,19 +181,6 @@ protected:
         admin("update toko_1_3.setup_perusahaan set urlserver='http://old'");
     }
 
-    static long long admin(const std::string& statement)
-    {
-        ConnectionSettings settings = form1Definition().connection;
-        settings.database.clear();
-        TZConnection connection;
-        connection.applySettings(settings);
-        return connection.executeCommand(statement);
-    }
-
-    static long long rowsWithTheUrl()
-    {
-        return admin("select kode from toko_1_3.setup_perusahaan where urlserver = '" + WebReportServerUrl() + "'");
-    }
 
     // Started with the account in its environment, as the read-me's command lines do; the driver's
     // own connections keep the program's account (root) once it has started.

@@ -130,8 +130,7 @@ SecretForms takeEnvironmentSecret(const char* name, bool* present)
     const size_t nameLength = std::strlen(name);
     std::vector<char*> entries;   // "NAME=value", as getenv finds the first
     for (char** entry = environ; entry && *entry; ++entry) {
-        // The first byte first: the test runs on every entry at each connect.
-        if (**entry == *name && std::strncmp(*entry, name, nameLength) == 0 && (*entry)[nameLength] == '=')
+        if (std::strncmp(*entry, name, nameLength) == 0 && (*entry)[nameLength] == '=')
             entries.push_back(*entry);
     }
     if (present)

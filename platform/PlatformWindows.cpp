@@ -28,10 +28,9 @@ DWORD& loadFlags()
 // folder (the program's) before the system folder: the system ones are loaded from the system
 // folder by full path beforehand, and the loader takes a module already loaded under a name for
 // that name.
-bool& systemImportsFirst()
+bool systemImportsFirst()
 {
-    static bool first = !setDefaultDllDirectories();
-    return first;
+    return loadFlags() == LOAD_WITH_ALTERED_SEARCH_PATH;
 }
 
 std::wstring wide(const std::string& text)
@@ -188,12 +187,10 @@ LibrarySearch restrictLibrarySearch(bool allowDefaultDirectories)
     const SetDefaultDllDirectoriesCall restrict = allowDefaultDirectories ? setDefaultDllDirectories() : nullptr;
     if (restrict && restrict(LOAD_LIBRARY_SEARCH_SYSTEM32)) {
         loadFlags() = LOAD_LIBRARY_SEARCH_SYSTEM32;
-        systemImportsFirst() = false;
         return LibrarySearch::DefaultDirectories;
     }
     SetDllDirectoryW(L"");   // takes out the working folder only
     loadFlags() = LOAD_WITH_ALTERED_SEARCH_PATH;
-    systemImportsFirst() = true;
     return LibrarySearch::FullPathsOnly;
 }
 

@@ -1,5 +1,7 @@
 #include "DriverHelpers.h"
 
+#include "XKeyboardModifier.h"
+
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -148,7 +150,18 @@ bool postedBeforeHandled(HWND button)
 void typeKeys(std::initializer_list<std::pair<WORD, bool>> keys)   // (virtual key, pressed)
 {
     std::vector<INPUT> inputs;
+    const auto sendTyped = [&] {
+        if (!inputs.empty()) {
+            ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size());
+        }
+        inputs.clear();
+    };
     for (const auto& [key, pressed] : keys) {
+        if (isModifierKey(key)) {
+            sendTyped();
+            if (typeOnXKeyboard(key, pressed))
+                continue;
+        }
         INPUT input{};
         input.type = INPUT_KEYBOARD;
         input.ki.wVk = key;
@@ -156,7 +169,7 @@ void typeKeys(std::initializer_list<std::pair<WORD, bool>> keys)   // (virtual k
         input.ki.dwFlags = pressed ? 0 : KEYEVENTF_KEYUP;
         inputs.push_back(input);
     }
-    ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size());
+    sendTyped();
 }
 
 HWND waitForStartupErrorBox(const Program& program, bool& windowSeen)

@@ -1,5 +1,6 @@
 #include "DriverHelpers.h"
 
+#include "UnixCommand.h"
 #include "XKeyboardModifier.h"
 
 #include <thread>
@@ -157,9 +158,11 @@ void typeKeys(std::initializer_list<std::pair<WORD, bool>> keys)   // (virtual k
         inputs.clear();
     };
     for (const auto& [key, pressed] : keys) {
-        if (isModifierKey(key)) {
+        if (isModifierKey(key) && underWine()) {
             sendTyped();
-            if (typeOnXKeyboard(key, pressed))
+            typeOnXKeyboard(key, pressed);
+            // A release goes to Wine as well: the window may be gone, and with it the X focus.
+            if (pressed)
                 continue;
         }
         INPUT input{};

@@ -8,11 +8,17 @@
 
 namespace {
 
+using UnixName = char*(CDECL*)(const WCHAR*);
+
+UnixName wineUnixFileName()
+{
+    return reinterpret_cast<UnixName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+}
+
 std::string unixFileName(const std::string& windowsName)
 {
-    using UnixName = char*(CDECL*)(const WCHAR*);
-    const auto unixName = reinterpret_cast<UnixName>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    const UnixName unixName = wineUnixFileName();
     if (!unixName)
         return {};
     const std::wstring wide(windowsName.begin(), windowsName.end());
@@ -24,6 +30,11 @@ std::string unixFileName(const std::string& windowsName)
     return result;
 }
 
+}
+
+bool underWine()
+{
+    return wineUnixFileName() != nullptr;
 }
 
 std::optional<std::string> unixCommandOutput(const std::string& shellCommand)

@@ -22,11 +22,6 @@ const char* keysymOf(WORD key)
     }
 }
 
-bool underWine()
-{
-    return GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name") != nullptr;
-}
-
 bool heldInWine(WORD key)
 {
     return GetAsyncKeyState(key) < 0;
@@ -60,25 +55,15 @@ bool isModifierKey(WORD key)
     return keysymOf(key) != nullptr;
 }
 
-bool typeOnXKeyboard(WORD modifier, bool pressed)
+void typeOnXKeyboard(WORD modifier, bool pressed)
 {
-    if (!underWine())
-        return false;
     if (pressed)
         giveXFocusToForegroundWindow();
     const std::string command = std::string("xdotool ") + (pressed ? "keydown " : "keyup ") + keysymOf(modifier);
     const std::optional<std::string> output = unixCommandOutput(command);
     EXPECT_TRUE(output && output->empty()) << command << ": " << output.value_or("no answer");
+    // Wine has a press once the window's thread has read it, or the focus event after it.
     if (pressed) {
-        // Wine has it once the window's thread has read the press, or the focus event after it.
         EXPECT_TRUE(waitUntil([&] { return heldInWine(modifier); })) << command << ": Wine never had it down";
-    } else {
-        INPUT release{};
-        release.type = INPUT_KEYBOARD;
-        release.ki.wVk = modifier;
-        release.ki.wScan = static_cast<WORD>(MapVirtualKeyA(modifier, MAPVK_VK_TO_VSC));
-        release.ki.dwFlags = KEYEVENTF_KEYUP;
-        EXPECT_EQ(SendInput(1, &release, sizeof release), 1u);
     }
-    return true;
 }

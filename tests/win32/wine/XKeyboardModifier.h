@@ -10,7 +10,6 @@
 // Shift, Ctrl or Alt (VK_SHIFT, VK_CONTROL, VK_MENU).
 bool isModifierKey(WORD key);
 
-// Under Wine: the foreground window given the X focus if it lacks it, the modifier pressed on the X
-// keyboard, and back once Wine has it down; released on the X keyboard and in Wine at once (the
-// window may be gone and with it the X focus). False on Windows, where SendInput is the keyboard.
-bool typeOnXKeyboard(WORD modifier, bool pressed);
+// Under Wine only: the foreground window given the X focus if it lacks it, the modifier pressed on
+// the X keyboard, and back once Wine has it down; or released on the X keyboard.
+void typeOnXKeyboard(WORD modifier, bool pressed);

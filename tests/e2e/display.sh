@@ -49,6 +49,15 @@ start_display_server() {
     local number
     read -r -t 60 number <"$display_dir/display" || fail "Xvfb did not start: $(cat "$display_dir/xvfb.log")"
     export DISPLAY=:$number
+    settle_keymap
+}
+
+# At the first key xdotool sends, the X server changes the keyboard map and tells every client;
+# openbox then drops and retakes its key bindings, and an Alt+F4 that lands meanwhile reaches the
+# window as a plain key (the close that was lost on busy machines). One key sent before any client
+# connects makes that change while nobody listens.
+settle_keymap() {
+    xdotool key shift || fail "xdotool cannot type on display $DISPLAY"
 }
 
 # start_display_server, then openbox.
